@@ -1,0 +1,68 @@
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+std::vector<LogSink*>& Sinks() {
+  static std::vector<LogSink*> sinks;
+  return sinks;
+}
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  // Copy: a sink may detach itself while it writes.
+  const std::vector<LogSink*> sinks = Sinks();
+  for (LogSink* sink : sinks) sink->Write(level, message);
+}
+
+void Log::AddSink(LogSink* sink) {
+  auto& sinks = Sinks();
+  if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+}
+
+void Log::RemoveSink(LogSink* sink) {
+  auto& sinks = Sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+CapturingLogSink::CapturingLogSink() { Log::AddSink(this); }
+CapturingLogSink::~CapturingLogSink() { Log::RemoveSink(this); }
+
+void CapturingLogSink::Write(LogLevel level, std::string_view message) {
+  entries_.push_back({level, std::string(message)});
+}
+
+bool CapturingLogSink::Contains(std::string_view text) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const LogEntry& e) { return e.message.find(text) != std::string::npos; });
+}
+
+bool CapturingLogSink::Contains(LogLevel level, std::string_view text) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+    return e.level == level && e.message.find(text) != std::string::npos;
+  });
+}
+
+int CapturingLogSink::Count(LogLevel level) const {
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
+}
+
+void ConsoleLogSink::Write(LogLevel level, std::string_view message) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
+               static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace engine
