@@ -1,0 +1,24 @@
+#include "engine/core/Color.h"
+
+#include <cmath>
+
+namespace engine {
+
+Color Color::FromHsv(float hue, float saturation, float value, float alpha) {
+  const float h = (hue - std::floor(hue)) * 6.0f;
+  const int sector = static_cast<int>(h) % 6;
+  const float f = h - std::floor(h);
+  const float p = value * (1 - saturation);
+  const float q = value * (1 - saturation * f);
+  const float t = value * (1 - saturation * (1 - f));
+  switch (sector) {
+    case 0: return {value, t, p, alpha};
+    case 1: return {q, value, p, alpha};
+    case 2: return {p, value, t, alpha};
+    case 3: return {p, q, value, alpha};
+    case 4: return {t, p, value, alpha};
+    default: return {value, p, q, alpha};
+  }
+}
+
+}  // namespace engine

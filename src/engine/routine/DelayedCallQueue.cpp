@@ -1,0 +1,50 @@
+#include "engine/routine/DelayedCallQueue.h"
+
+#include "engine/scene/SceneBehaviour.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void DelayedCallQueue::Add(SceneBehaviour& owner, std::string_view method, double seconds) {
+  entries_.push_back({&owner, std::string(method), clock_.Now() + seconds, clock_.FrameCount(), false});
+}
+
+void DelayedCallQueue::CancelAll(const SceneBehaviour& owner) {
+  for (Entry& e : entries_) {
+    if (e.owner == &owner) e.dead = true;
+  }
+  Sweep();
+}
+
+bool DelayedCallQueue::HasPending(const SceneBehaviour& owner) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.owner == &owner && !e.dead; });
+}
+
+int DelayedCallQueue::PendingCount() const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+void DelayedCallQueue::FireDue() {
+  firing_ = true;
+  const long long frame = clock_.FrameCount();
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry& e = entries_[i];
+    if (e.dead || e.frame >= frame || !clock_.Reached(e.due)) continue;
+    e.dead = true;
+    SceneBehaviour* owner = e.owner;
+    const std::string method = e.method;  // the entry may move while the call adds others
+    owner->CallByName(method);
+  }
+  firing_ = false;
+  Sweep();
+}
+
+void DelayedCallQueue::Sweep() {
+  if (firing_) return;
+  std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+}
+
+}  // namespace engine

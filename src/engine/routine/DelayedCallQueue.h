@@ -1,0 +1,41 @@
+#pragma once
+// Calls of a behaviour's own exposed methods by name after a number of scaled seconds.
+// A call is dropped when its behaviour is destroyed or cancels its calls.
+
+#include "engine/core/Clock.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneBehaviour;
+
+class DelayedCallQueue {
+ public:
+  explicit DelayedCallQueue(const Clock& clock) : clock_(clock) {}
+
+  void Add(SceneBehaviour& owner, std::string_view method, double seconds);
+  void CancelAll(const SceneBehaviour& owner);
+  bool HasPending(const SceneBehaviour& owner) const;
+  int PendingCount() const;
+  // Frame step: runs the calls that are due, in the order they were made.
+  void FireDue();
+
+ private:
+  struct Entry {
+    SceneBehaviour* owner;
+    std::string method;
+    double due;
+    long long frame;
+    bool dead;
+  };
+  void Sweep();
+
+  const Clock& clock_;
+  std::vector<Entry> entries_;
+  bool firing_ = false;
+};
+
+}  // namespace engine

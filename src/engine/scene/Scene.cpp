@@ -1,0 +1,40 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::CreateObject(std::string name) {
+  roots_.push_back(std::make_unique<SceneObject>(std::move(name), *this));
+  return *roots_.back();
+}
+
+SceneObject* Scene::Root(int index) const {
+  if (index < 0 || index >= RootCount()) return nullptr;
+  return roots_[static_cast<size_t>(index)].get();
+}
+
+SceneObject* Scene::FindPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->Name() != first) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+
+std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
+  if (it == roots_.end()) return nullptr;
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+}  // namespace engine

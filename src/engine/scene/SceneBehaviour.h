@@ -1,0 +1,87 @@
+#pragma once
+// The engine's script component: every behaviour of the game derives from it.
+//
+// Hook order for one behaviour:
+//   OnCreated   once, when its object is active in the hierarchy for the first time
+//   OnEnabled   each time it becomes enabled while its object is active in the hierarchy
+//   Start       once, before its first frame (only while enabled)
+//   OnFrame     every frame while enabled and active, after Start
+//   OnGui       on every immediate-mode GUI event (several per frame)
+//   OnTrigger*/OnCollision, OnPointer*, OnSuspend, OnFocusChanged   as the platform reports them
+//   OnDisabled  each time it stops being enabled-and-active (its routines stop with it)
+//   OnTeardown  once, when it is destroyed (if it was ever created)
+
+#include "engine/core/MethodTable.h"
+#include "engine/routine/TimedRoutine.h"
+#include "engine/scene/Component.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct PointerEvent;
+
+class SceneBehaviour : public Component {
+ public:
+  SceneBehaviour() = default;
+  ~SceneBehaviour() override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool Started() const { return started_; }
+
+  // Timed routines, owned by this behaviour. Starting needs an active object.
+  void StartRoutine(TimedRoutine routine, std::string name = {});
+  // By name, through the class's exposed methods, with one argument. False when not exposed.
+  bool StartRoutine(std::string_view name, const MessageArg& arg);
+  // Stops every routine of this behaviour started under `name`.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  int RunningRoutineCount() const;
+
+  // Calls the exposed method `method` after `seconds` of scaled time.
+  void DelayedCall(std::string_view method, double seconds);
+  // Drops every pending delayed call of this behaviour.
+  void CancelDelayedCalls();
+  bool HasDelayedCalls() const;
+
+  // Calls an exposed method by name; false when this class does not expose it.
+  bool CallByName(std::string_view name, const MessageArg& arg = {});
+  // The table of exposed methods; classes override it and chain BaseMethods().
+  virtual const MethodTable& ExposedMethods() const { return BaseMethods(); }
+  static const MethodTable& BaseMethods();
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void Start() {}
+  virtual void OnFrame() {}
+  virtual void OnGui() {}
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnSuspend(bool /*paused*/) {}
+  virtual void OnFocusChanged(bool /*has_focus*/) {}
+  virtual void OnDisabled() {}
+  virtual void OnTeardown() {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  // Engine side of the lifecycle.
+  void ObjectActivated();
+  void ObjectDeactivated();
+  void RunStart();
+  void TearDown();
+
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enabled_called_ = false;  // OnEnabled ran and OnDisabled has not yet
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool torn_down_ = false;
+};
+
+}  // namespace engine

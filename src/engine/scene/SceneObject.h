@@ -1,0 +1,118 @@
+#pragma once
+// An object of a scene hierarchy: name, tag, physics layer, active flag (own and in the
+// hierarchy), parent and ordered children, transform and components. A parent owns its
+// children; the scene owns its root objects. Child order is part of the scene contract.
+//
+// Activating an object (in the hierarchy) creates and enables its behaviours; deactivating
+// disables them and stops their routines. The hooks only run once the scene is live: while a
+// scene's builder runs, objects are wired without any hook.
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectTag.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneBehaviour;
+
+class SceneObject final : public EngineObject {
+ public:
+  SceneObject(std::string name, Scene& scene);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const ObjectTag& Tag() const { return tag_; }
+  void SetTag(ObjectTag tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return active_self_; }
+  bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+  void SetActive(bool active);
+
+  SceneObject* Parent() const { return parent_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  // nullptr when out of range.
+  SceneObject* Child(int index) const;
+  // A direct child by name, or a path of names separated by '/'.
+  SceneObject* FindChild(std::string_view path) const;
+  int SiblingIndex() const;
+  SceneObject& CreateChild(std::string name);
+  // Re-parents (nullptr: to the scene's roots), keeping the world pose unless told not to.
+  void SetParent(SceneObject* parent, bool keep_world_pose = true);
+  // "Root/Child/Grandchild".
+  std::string Path() const;
+  SceneObject& Root();
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsLive()) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsLive()) out.push_back(t);
+    }
+  }
+  // The first live component of the type on this object or its descendants.
+  template <typename T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_) {
+      if (T* t = child->GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  Scene& GetScene() const { return *scene_; }
+  bool DestroyRequested() const { return destroy_requested_; }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+
+  void Attach(std::unique_ptr<Component> component);
+  // Recomputes the hierarchy flag below a change and runs the hooks of what changed.
+  void RefreshActiveInHierarchy(bool parent_active);
+  void SetSceneRecursive(Scene& scene);
+  std::unique_ptr<SceneObject> DetachFromParent();
+
+  std::string name_;
+  ObjectTag tag_;
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
+  bool destroy_requested_ = false;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+};
+
+}  // namespace engine

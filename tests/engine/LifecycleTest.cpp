@@ -1,0 +1,168 @@
+#include "Probe.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/FindInScene.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::testing {
+namespace {
+
+using Hooks = std::vector<std::string>;
+
+class OrderProbe : public Probe {
+ public:
+  using Probe::Probe;
+  void Start() override {
+    Probe::Start();
+    StartRoutine(Routine());
+    DelayedCall("Delayed", 0);
+  }
+  void Delayed() { Record("delayed"); }
+  const MethodTable& ExposedMethods() const override {
+    static const MethodTable table = MethodTable(&BaseMethods()).Method("Delayed", &OrderProbe::Delayed);
+    return table;
+  }
+
+ private:
+  TimedRoutine Routine() {
+    co_await RoutineWait::NextFrame();
+    Record("routine");
+    co_await RoutineWait::EndOfFrame();
+    Record("end-of-frame");
+  }
+};
+
+TEST(Lifecycle, OneFrameRunsItsStepsInTheDocumentedOrder) {
+  Hooks hooks;
+  EngineFixture f;
+  f.Scene("A", [&](Scene& s) { s.CreateObject("probe").AddComponent<OrderProbe>(&hooks); });
+  f.engine.LoadSceneNow("A");
+  EXPECT_EQ(hooks, (Hooks{"created", "enabled"}));
+  hooks.clear();
+
+  f.engine.Step();  // frame 0: Start, first frame
+  EXPECT_EQ(hooks, (Hooks{"start", "frame", "gui", "gui"}));
+  hooks.clear();
+
+  f.engine.PostFocus(false);
+  f.engine.Step();  // frame 1: events, frame, routine, delayed call, GUI, end of frame
+  EXPECT_EQ(hooks, (Hooks{"unfocus", "frame", "routine", "delayed", "gui", "gui", "end-of-frame"}));
+}
+
+TEST(Lifecycle, ActiveFlagsDriveEnableDisableAndStartRunsOnce) {
+  Hooks hooks;
+  EngineFixture f;
+  SceneObject* parent = nullptr;
+  Probe* probe = nullptr;
+  f.Scene("A", [&](Scene& s) {
+    parent = &s.CreateObject("parent");
+    parent->SetActive(false);
+    probe = &parent->CreateChild("child").AddComponent<Probe>(&hooks);
+  });
+  f.engine.LoadSceneNow("A");
+  f.engine.Step();
+  EXPECT_TRUE(hooks.empty()) << "an inactive object's behaviour is not even created";
+
+  parent->SetActive(true);
+  f.engine.Step();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  probe->SetEnabled(false);
+  f.engine.Step();
+  probe->SetEnabled(true);
+  EXPECT_EQ(hooks, (Hooks{"created", "enabled", "start", "frame", "gui", "gui", "disabled", "enabled", "disabled",
+                          "enabled"}));
+  hooks.clear();
+
+  Destroy(*parent);
+  EXPECT_TRUE(hooks.empty()) << "destruction is deferred to the end of the frame";
+  Handle<Probe> handle(probe);
+  f.engine.Step();
+  EXPECT_EQ(hooks, (Hooks{"frame", "gui", "gui", "disabled", "teardown"}));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(FindInScene::Named("child"), nullptr);
+}
+
+TEST(Lifecycle, ComponentAddedToALiveObjectIsCreatedAtOnce) {
+  Hooks hooks;
+  EngineFixture f;
+  f.Scene("A", [](Scene& s) { s.CreateObject("o"); });
+  f.engine.LoadSceneNow("A");
+  FindInScene::Named("o")->AddComponent<Probe>(&hooks);
+  EXPECT_EQ(hooks, (Hooks{"created", "enabled"}));
+  f.engine.Step();
+  EXPECT_EQ(hooks.at(2), "start");
+}
+
+TEST(Scenes, PersistentObjectSurvivesALoadAndIsFoundFromTheNextScene) {
+  Hooks hooks;
+  EngineFixture f;
+  f.Scene("A", [&](Scene& s) {
+    SceneObject& keeper = s.CreateObject("keeper");
+    keeper.SetTag("AdmobInterstitialAd");
+    keeper.AddComponent<Probe>(&hooks, "keeper");
+    s.CreateObject("local").AddComponent<Probe>(&hooks, "local");
+  });
+  f.Scene("B", [](Scene& s) { s.CreateObject("b"); });
+  std::vector<std::string> loaded;
+  f.engine.SceneLoaded().Add([&](const SceneLoadedEvent& e) { loaded.push_back(e.scene_name); });
+
+  f.engine.LoadSceneNow("A");
+  PersistAcrossScenes(*FindInScene::Named("keeper"));
+  f.engine.Step();
+  hooks.clear();
+  ASSERT_TRUE(SceneLoader::Load("B"));
+  f.engine.Step();
+
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "B");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(hooks, (Hooks{"keeper:frame", "local:frame", "keeper:gui", "local:gui", "keeper:gui", "local:gui",
+                          "local:disabled", "local:teardown"}));
+  EXPECT_NE(FindInScene::First<Probe>(), nullptr);
+  EXPECT_EQ(FindInScene::AllWithTag("AdmobInterstitialAd").size(), 1u);
+  EXPECT_EQ(FindInScene::Named("local"), nullptr);
+}
+
+TEST(Scenes, UnknownSceneIsAClearErrorAndTheCurrentSceneStays) {
+  CapturingLogSink log;
+  EngineFixture f;
+  f.Scene("A", [](Scene& s) { s.CreateObject("a"); });
+  f.engine.LoadSceneNow("A");
+  EXPECT_FALSE(SceneLoader::Load("Nowhere"));
+  f.engine.Step();
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "A");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"Nowhere\" cannot be loaded"));
+  EXPECT_NE(FindInScene::Named("a"), nullptr);
+}
+
+TEST(SceneObjects, HierarchyLookupsAndReparentingKeepTheWorldPose) {
+  EngineFixture f;
+  f.Scene("A", [](Scene& s) {
+    SceneObject& root = s.CreateObject("root");
+    root.GetTransform().SetLocalPosition({10, 0, 0});
+    root.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    root.CreateChild("a").CreateChild("deep");
+    root.CreateChild("b");
+    s.CreateObject("other").GetTransform().SetLocalPosition({0, 5, 0});
+  });
+  f.engine.LoadSceneNow("A");
+  Scene& scene = *f.engine.ActiveScene();
+  SceneObject* root = scene.FindPath("root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Child(1)->Name(), "b");
+  EXPECT_EQ(root->Child(2), nullptr);
+  EXPECT_EQ(root->FindChild("a/deep")->Path(), "root/a/deep");
+
+  SceneObject* deep = root->FindChild("a/deep");
+  deep->GetTransform().SetLocalPosition({0, 0, 1});
+  const glm::vec3 world = deep->GetTransform().Position();
+  EXPECT_NEAR(world.x, 11, 1e-4);  // local +z turned 90 degrees about y is world +x
+  deep->SetParent(scene.FindPath("other"));
+  EXPECT_EQ(deep->Path(), "other/deep");
+  EXPECT_NEAR(glm::distance(deep->GetTransform().Position(), world), 0, 1e-4);
+  EXPECT_NEAR(deep->GetTransform().EulerAngles().y, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::testing
