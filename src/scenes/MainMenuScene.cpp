@@ -1,0 +1,9 @@
+// The "MainMenu" scene. Not built yet: an empty canvas, so the scene chain loads.
+#include "scenes/SceneBuilders.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+void BuildMainMenu(engine::Scene& scene) { MakeCanvas(scene); }
+
+}  // namespace scenes

@@ -1,0 +1,9 @@
+// The "Splash" scene. Not built yet: an empty canvas, so the scene chain loads.
+#include "scenes/SceneBuilders.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+void BuildSplash(engine::Scene& scene) { MakeCanvas(scene); }
+
+}  // namespace scenes
