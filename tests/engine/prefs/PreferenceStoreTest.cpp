@@ -1,0 +1,436 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A raw connection to a store's file, for what the game itself never does: holding a
+// lock, planting rows, reading the file behind the store's back.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  int CountRows(const char* where) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT count(*) FROM prefs WHERE ") + where;
+    sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return count;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(PreferenceStore, ReadsGiveDefaultsUnlessTheKeyHoldsThatType) {
+  auto store = PreferenceStore::OpenInMemory();
+  EXPECT_EQ(store->Path(), "");
+  EXPECT_FALSE(store->HasKey("Cash"));
+  EXPECT_EQ(store->GetInt("Cash"), 0);
+  EXPECT_EQ(store->GetInt("Cash", 5000), 5000);
+  EXPECT_EQ(store->GetFloat("Sound", 1.0f), 1.0f);
+  EXPECT_EQ(store->GetString("Name", "none"), "none");
+
+  store->SetInt("Cash", 120);
+  store->SetFloat("Sound", 0.25f);
+  store->SetString("Name", "driver");
+  EXPECT_TRUE(store->HasKey("Cash"));
+  EXPECT_EQ(store->GetInt("Cash", 5000), 120);
+  EXPECT_EQ(store->GetFloat("Cash", 2.0f), 2.0f);
+  EXPECT_EQ(store->GetString("Cash", "x"), "x");
+  EXPECT_EQ(store->GetInt("Sound", 7), 7);
+  EXPECT_EQ(store->GetFloat("Sound"), 0.25f);
+  EXPECT_EQ(store->GetInt("Name", 3), 3);
+  EXPECT_EQ(store->GetString("Name"), "driver");
+
+  // A key holds one value of one type: writing another type replaces it.
+  store->SetString("Cash", "lots");
+  EXPECT_EQ(store->GetInt("Cash", -1), -1);
+  EXPECT_EQ(store->GetString("Cash"), "lots");
+
+  store->DeleteKey("Cash");
+  EXPECT_FALSE(store->HasKey("Cash"));
+  EXPECT_TRUE(store->HasKey("Sound"));
+  store->DeleteAll();
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_EQ(store->GetFloat("Sound", 1.0f), 1.0f);
+}
+
+TEST(PreferenceStore, DescribeListsSortedTypedLines) {
+  auto store = PreferenceStore::OpenInMemory();
+  store->SetInt("Cash", 5000);
+  store->SetFloat("Sound", 1.0f);
+  store->SetFloat("Music", 0.5f);
+  store->SetFloat("SavedFuelValue", 0.1f);
+  store->SetFloat("Big", 5000.0f);
+  store->SetString("Android_App_ID", R"(say "hi" \ bye)");
+  store->SetString("Empty", "");
+  EXPECT_EQ(store->Describe(),
+            "Android_App_ID = \"say \\\"hi\\\" \\\\ bye\" (string)\n"
+            "Big = 5000 (float)\n"
+            "Cash = 5000 (int)\n"
+            "Empty = \"\" (string)\n"
+            "Music = 0.5 (float)\n"
+            "SavedFuelValue = 0.1 (float)\n"
+            "Sound = 1 (float)\n");
+  EXPECT_EQ(PreferenceStore::OpenInMemory()->Describe(), "");
+}
+
+TEST(PreferenceStore, DefaultPathFollowsTheDataHomeConvention) {
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedData = oldData ? oldData : "";
+  const std::string savedHome = oldHome ? oldHome : "";
+
+  setenv("HOME", "/home/player", 1);
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(PreferenceStore::DefaultPath("StuntDrive"), "/data/xdg/StuntDrive/preferences.db");
+  setenv("XDG_DATA_HOME", "relative/dir", 1);  // relative values are ignored
+  EXPECT_EQ(PreferenceStore::DefaultPath("StuntDrive"), "/home/player/.local/share/StuntDrive/preferences.db");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(PreferenceStore::DefaultPath("StuntDrive"), "/home/player/.local/share/StuntDrive/preferences.db");
+
+  if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  if (oldHome) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+// Each test gets its own folder under the test temp folder; the database lives one
+// level deeper, in a folder the store has to create.
+class PreferenceStoreFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir_ = fs::path(testing::TempDir()) /
+           fmt::format("prefs-{}-{}-{}", getpid(), testing::UnitTest::GetInstance()->current_test_info()->name(),
+                       counter++);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string DbPath() const { return (dir_ / "save" / "preferences.db").string(); }
+
+  fs::path dir_;
+  CapturingLogSink log_;
+};
+
+TEST_F(PreferenceStoreFile, ValuesSurviveReopeningExactly) {
+  const float floats[] = {0.1f,
+                          -0.0f,
+                          1e-45f,  // smallest denormal
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::lowest(),
+                          std::numeric_limits<float>::infinity(),
+                          3.14159274f,
+                          16777217.0f};
+  const std::string injection = "a'); DROP TABLE prefs;--";
+  const std::string withNul("nul\0inside", 10);
+  {
+    auto store = PreferenceStore::Open(DbPath());
+    EXPECT_EQ(store->Path(), DbPath());
+    for (size_t i = 0; i < std::size(floats); ++i) store->SetFloat(fmt::format("float{}", i), floats[i]);
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetInt("min", std::numeric_limits<int>::min());
+    store->SetInt("max", std::numeric_limits<int>::max());
+    store->SetString(injection, "it's \"quoted\"; DELETE FROM prefs;");
+    store->SetString("", withNul);
+    store->SetString("empty", "");
+    store->SetString("utf8", "Größe 🚗");
+    store->SetInt("changedType", 3);
+    store->SetFloat("changedType", 2.5f);
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+  }
+  auto store = PreferenceStore::Open(DbPath());
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    EXPECT_TRUE(SameBits(store->GetFloat(fmt::format("float{}", i), 99.0f), floats[i])) << floats[i];
+  }
+  EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+  EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store->GetInt("max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store->GetString(injection), "it's \"quoted\"; DELETE FROM prefs;");
+  EXPECT_EQ(store->GetString(""), withNul);
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "default"), "");
+  EXPECT_EQ(store->GetString("utf8"), "Größe 🚗");
+  EXPECT_EQ(store->GetInt("changedType", -1), -1);
+  EXPECT_EQ(store->GetFloat("changedType"), 2.5f);
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(store->Entries().size(), std::size(floats) + 8);
+  EXPECT_EQ(log_.Entries().size(), 0u);
+
+  store->DeleteAll();
+  store.reset();
+  EXPECT_TRUE(PreferenceStore::Open(DbPath())->Entries().empty());
+}
+
+TEST_F(PreferenceStoreFile, ReturnedWritesSurviveAKilledProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = PreferenceStore::Open(DbPath());
+    for (int i = 0; i < 200; ++i) store->SetInt(fmt::format("Car{}", i), i);
+    store->SetFloat("SavedFuelValue", 37.25f);
+    store->SetString("Android_App_ID", "app-1");
+    store->DeleteKey("Car7");
+    store->SetInt("Car8", -8);
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = PreferenceStore::Open(DbPath());
+  EXPECT_EQ(store->Entries().size(), 201u);
+  EXPECT_EQ(store->GetInt("Car0", -1), 0);
+  EXPECT_EQ(store->GetInt("Car199", -1), 199);
+  EXPECT_FALSE(store->HasKey("Car7"));
+  EXPECT_EQ(store->GetInt("Car8"), -8);
+  EXPECT_EQ(store->GetFloat("SavedFuelValue"), 37.25f);
+  EXPECT_EQ(store->GetString("Android_App_ID"), "app-1");
+  EXPECT_EQ(log_.Entries().size(), 0u);
+}
+
+// Flush moves everything into the main file: a copy of that file alone, as a power
+// loss could leave it without the unsynced log beside it, holds every value.
+TEST_F(PreferenceStoreFile, FlushPutsEverythingInTheMainFile) {
+  auto store = PreferenceStore::Open(DbPath());
+  store->SetFloat("SavedFuelValue", 12.5f);
+  store->SetInt("Cash", 900);
+  const fs::path before = dir_ / "before.db";
+  fs::copy_file(DbPath(), before);
+  store->Flush();
+  const fs::path after = dir_ / "after.db";
+  fs::copy_file(DbPath(), after);
+
+  EXPECT_FALSE(PreferenceStore::Open(before.string())->HasKey("Cash"));
+  auto copy = PreferenceStore::Open(after.string());
+  EXPECT_EQ(copy->GetFloat("SavedFuelValue"), 12.5f);
+  EXPECT_EQ(copy->GetInt("Cash"), 900);
+  EXPECT_EQ(log_.Entries().size(), 0u);
+}
+
+TEST_F(PreferenceStoreFile, BadFileIsMovedAsideUntouchedAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    bool damagePage;  // a database with one page overwritten; else no database at all
+  };
+  for (const Case& c : {Case{"garbage", false}, Case{"damaged page", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / (c.damagePage ? "damaged" : "garbage");
+    const std::string path = (folder / "preferences.db").string();
+    fs::create_directories(folder);
+    if (c.damagePage) {
+      // The state a crash leaves: part of the data still in the log beside the file.
+      auto source = PreferenceStore::Open((dir_ / "source.db").string());
+      for (int i = 0; i < 300; ++i) source->SetString(fmt::format("key{}", i), std::string(100, 'x'));
+      source->Flush();
+      source->SetInt("Cash", 1);
+      fs::copy_file(dir_ / "source.db", path);
+      fs::copy_file(dir_ / "source.db-wal", path + "-wal");
+      std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(2 * 4096);
+      const std::string garbage(4 * 4096, '\xff');  // more pages than the log replaces
+      file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    } else {
+      WriteFile(path, std::string(3000, 'G') + "not a database");
+      WriteFile(path + "-wal", "stale log");
+    }
+    const std::string original = ReadFile(path);
+    const std::string originalLog = ReadFile(path + "-wal");
+    log_.Clear();
+
+    auto store = PreferenceStore::Open(path);
+    EXPECT_TRUE(store->Entries().empty());
+    ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+    const std::string& message = log_.Entries().back().message;
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (std::regex_match(name, std::regex(R"(preferences\.db\.corrupt-\d{8}T\d{6})"))) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    // Compared as a whole: a failure would print kilobytes of bytes otherwise.
+    EXPECT_TRUE(ReadFile(aside[0]) == original);
+    EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == originalLog);
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
+
+    store->SetInt("Cash", 42);
+    store->Flush();
+    store.reset();
+    auto reopened = PreferenceStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("Cash"), 42);
+    EXPECT_EQ(reopened->Entries().size(), 1u);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+  }
+}
+
+TEST_F(PreferenceStoreFile, RowsOfUnknownTypeAreSkippedWithAWarningAndKept) {
+  PreferenceStore::Open(DbPath())->SetInt("Cash", 10);
+  {
+    RawDatabase raw(DbPath());
+    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('FromTheFuture', 99, x'00ff'), ('NotAnInt', 1, 'text')"), SQLITE_OK);
+  }
+  auto store = PreferenceStore::Open(DbPath());
+  EXPECT_EQ(store->GetInt("Cash"), 10);
+  EXPECT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "\"FromTheFuture\""));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "\"NotAnInt\""));
+
+  store->SetInt("Cash", 11);
+  store.reset();
+  RawDatabase raw(DbPath());
+  EXPECT_EQ(raw.CountRows("key = 'FromTheFuture'"), 1);
+}
+
+// A folder that is a regular file fails for every user, root included.
+TEST_F(PreferenceStoreFile, StoreThatCannotOpenKeepsValuesAndSavesThemOnceItCan) {
+  const fs::path blocker = dir_ / "save";
+  WriteFile(blocker, "a file where the folder should be");
+
+  auto store = PreferenceStore::Open(DbPath());
+  ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, DbPath()));
+  store->SetInt("Cash", 5100);
+  store->SetFloat("SavedFuelValue", 20.5f);
+  store->SetString("Android_App_ID", "app");
+  store->SetInt("Temporary", 1);
+  store->DeleteKey("Temporary");
+  store->Flush();  // still failing: silent
+  store->SetInt("Cash", 5200);
+  EXPECT_EQ(store->GetInt("Cash"), 5200);
+  EXPECT_EQ(store->GetFloat("SavedFuelValue"), 20.5f);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Info), 0);
+
+  fs::remove(blocker);
+  store->Flush();
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, DbPath()));
+  store->SetInt("AfterRecovery", 1);  // written through again
+  store.reset();
+
+  auto reopened = PreferenceStore::Open(DbPath());
+  EXPECT_EQ(reopened->Describe(),
+            "AfterRecovery = 1 (int)\n"
+            "Android_App_ID = \"app\" (string)\n"
+            "Cash = 5200 (int)\n"
+            "SavedFuelValue = 20.5 (float)\n");
+}
+
+// Another connection holding the write lock makes every write fail, for root too.
+TEST_F(PreferenceStoreFile, FailingWritesAreReportedOnceAndTheNextWorkingFlushWritesEverything) {
+  auto store = PreferenceStore::Open(DbPath());
+  store->SetInt("Cash", 1);
+  store->SetInt("Car1Unlock", 1);
+  store->SetString("Android_App_ID", "old");
+  RawDatabase other(DbPath());
+
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  store->SetInt("Cash", 2);
+  store->DeleteKey("Car1Unlock");
+  store->SetString("Android_App_ID", "new");
+  store->SetFloat("SavedFuelValue", 3.5f);
+  store->Flush();
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, DbPath()));
+  EXPECT_EQ(store->GetInt("Cash"), 2);
+  EXPECT_FALSE(store->HasKey("Car1Unlock"));
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+  store->Flush();
+  EXPECT_EQ(log_.Count(LogLevel::Info), 1);
+  EXPECT_EQ(other.CountRows("key = 'Car1Unlock'"), 0);
+  EXPECT_EQ(other.CountRows("key = 'Cash' AND value = 2"), 1);
+  EXPECT_EQ(other.CountRows("key = 'Android_App_ID' AND value = 'new'"), 1);
+  EXPECT_EQ(other.CountRows("key = 'SavedFuelValue' AND value = 3.5"), 1);
+
+  // A new outage is a new report; DeleteAll during it clears the file at recovery.
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  store->DeleteAll();
+  store->SetInt("Quality", 2);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  store->Flush();
+  EXPECT_EQ(log_.Count(LogLevel::Info), 2);
+  EXPECT_EQ(other.CountRows("1"), 1);
+  EXPECT_EQ(other.CountRows("key = 'Quality' AND value = 2"), 1);
+}
+
+// When the file could not even be read at start, recovery keeps what it holds beside
+// what the game wrote meanwhile: nothing saved before is lost.
+TEST_F(PreferenceStoreFile, RecoveryMergesAFileThatCouldNotBeReadAtStart) {
+  fs::create_directories(dir_ / "save");
+  RawDatabase other(DbPath());
+  ASSERT_EQ(other.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                       "INSERT INTO prefs VALUES('Cash', 1, 7000), ('Car2Unlock', 1, 1), ('Music', 2, 0.5)"),
+            SQLITE_OK);
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);  // rollback-journal file: blocks readers too
+
+  auto store = PreferenceStore::Open(DbPath());
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+  EXPECT_EQ(store->GetInt("Cash", 5000), 5000);
+  store->SetInt("Cash", 5100);
+  store->DeleteKey("Car2Unlock");
+  store->SetInt("Quality", 1);
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+  store->Flush();
+  EXPECT_EQ(log_.Count(LogLevel::Info), 1);
+  const std::string expected =
+      "Cash = 5100 (int)\n"
+      "Music = 0.5 (float)\n"
+      "Quality = 1 (int)\n";
+  EXPECT_EQ(store->Describe(), expected);
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(DbPath())->Describe(), expected);
+}
+
+}  // namespace
+}  // namespace engine
