@@ -1,0 +1,13 @@
+#pragma once
+// The place where later parts of the game teach the player their commands (driving, walking,
+// ad fill, remote configuration, consent status) and their `screen` sections (banners,
+// full-screen ads, the consent form).
+
+#include "app/CommandRegistry.h"
+#include "app/ScreenSections.h"
+
+namespace app {
+
+void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections);
+
+}  // namespace app

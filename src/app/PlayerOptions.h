@@ -1,0 +1,39 @@
+#pragma once
+// How one run of the player is set up: frame rate, seed, pacing, output, the preference
+// store and the scenes. The command line fills it; tests fill it in-process.
+
+#include "engine/core/Engine.h"
+#include "scenes/SceneCatalog.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct PlayerOptions {
+  double fps = 60;
+  std::uint32_t seed = 0;
+  // Sleep so that frames follow the wall clock (the player only; never in tests).
+  bool realtime = false;
+  // Print only the results of screen, prefs, log and expect (and script errors).
+  bool quiet = false;
+  // The preference store's database; none: a store in memory, empty at the start.
+  std::optional<std::string> prefs_path;
+  // Printed before each line is read (interactive use).
+  std::string prompt;
+  // Where a script line comes from, for messages ("10-boot.play:5"); optional.
+  std::function<std::string(int line)> locate_line;
+  // The scenes and the first one; the game's by default.
+  std::function<void(engine::Engine&)> register_scenes = scenes::RegisterGameScenes;
+  std::string first_scene = scenes::kFirstScene;
+};
+
+// The store the command line asks for: in memory when forced, or when the built-in default
+// scenario runs without an explicit path (so that it gives the same result every time);
+// else the given path or the user's default database.
+std::optional<std::string> ChoosePreferencePath(const std::optional<std::string>& given, bool force_memory,
+                                                bool default_scenario);
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The `screen` printout: the active scene, the time and time scale, then every shown UI tree
+// (objects under a canvas, active in the hierarchy) indented by depth, each object with its
+// widgets (button and whether it can be pressed, slider with its value and range, text with
+// its content, image with its sprite, canvas group alpha), then the extra sections.
+//
+//   [   9.58] screen: scene MainMenu, time 9.58 s, time scale 1
+//               Canvas
+//                 CashText: text "5000"
+//                 PlayButton: button
+//                   Label: text "PLAY"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace app {
+
+class Player;
+
+// The widgets of one object as the printout shows them ("button; text \"PLAY\""); empty for none.
+std::string DescribeWidgets(const engine::SceneObject& object);
+
+void PrintScreen(Player& player);
+
+}  // namespace app

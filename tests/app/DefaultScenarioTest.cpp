@@ -1,0 +1,39 @@
+#include "ads/gate/Ads_SDK_Manage.h"
+#include "app/DefaultScenario.h"
+#include "app/Player.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace app {
+namespace {
+
+TEST(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
+  // A fresh process of the player starts with these process-wide settings.
+  ads::Ads_SDK_Manage::isAdsInitialize = false;
+  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
+
+  ASSERT_FALSE(DefaultScenarioFiles().empty());
+  EXPECT_EQ(DefaultScenarioFiles().front().name, "00-start.play");
+  EXPECT_EQ(DefaultScenarioLocation(1), "00-start.play:1");
+
+  PlayerOptions options;  // the game's scenes, a store in memory
+  options.quiet = true;
+  options.locate_line = DefaultScenarioLocation;
+  std::istringstream script(DefaultScenarioText());
+  std::ostringstream out;
+  const int status = RunScript(options, script, out);
+
+  std::string problems;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("FAILED") != std::string::npos || line.find("error") != std::string::npos) problems += line + "\n";
+  }
+  EXPECT_EQ(status, 0) << problems;
+}
+
+}  // namespace
+}  // namespace app
