@@ -1,9 +1,14 @@
-// The "Splash" scene. Not built yet: an empty canvas, so the scene chain loads.
+// The "Splash" scene: the maker's splash image; after 7 s it opens the main menu.
+#include "game/flow/Splash.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
 
-void BuildSplash(engine::Scene& scene) { MakeCanvas(scene); }
+void BuildSplash(engine::Scene& scene) {
+  scene.CreateObject("Splash").AddComponent<game::Splash>();
+  engine::SceneObject& canvas = MakeCanvas(scene);
+  MakeImage(canvas, "SplashImage", engine::Sprite{"splash"});
+}
 
 }  // namespace scenes

@@ -1,0 +1,96 @@
+#include "game/flow/MainMenuManager.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/AdsGuard.h"
+#include "game/flow/Links.h"
+#include "game/state/PrefsManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace game {
+
+namespace {
+constexpr double kMenuSequenceSeconds = 7.0;
+constexpr double kTitleColorSeconds = 0.1;
+}  // namespace
+
+engine::AudioSource* MainMenuManager::MusicSource() const { return Owner().GetComponent<engine::AudioSource>(); }
+
+void MainMenuManager::Start() {
+  StartRoutine(TitleColorChange(), "TitleColorChange");
+  if (engine::AudioSource* music = MusicSource()) music->SetVolume(PrefsManager::MusicPref());
+  engine::MasterVolume::Set(PrefsManager::SoundPref());
+  CashUpdate();
+}
+
+void MainMenuManager::CashUpdate() {
+  engine::Text* text = cashText.Get();
+  if (!text) return;
+  text->SetValue("");
+  text->SetValue(std::to_string(PrefsManager::CashPref()));
+}
+
+void MainMenuManager::Play() {
+  if (engine::AudioSource* music = MusicSource()) music->Stop();
+  if (engine::SceneObject* panel = loading.Get()) panel->SetActive(true);
+  StartRoutine(LoadScene("ModeSelection"), "LoadScene");
+}
+
+engine::TimedRoutine MainMenuManager::LoadScene(std::string sceneName) {
+  AdsGuard::ShowRect();
+  co_await engine::RoutineWait::Seconds(kMenuSequenceSeconds);
+  AdsGuard::HideRect();
+  engine::SceneLoader::Load(sceneName);
+}
+
+void MainMenuManager::CashAdd(int cashQuantity) {
+  // A balance near the int limit saturates instead of wrapping to a negative one.
+  const std::int64_t sum = static_cast<std::int64_t>(PrefsManager::CashPref()) + cashQuantity;
+  const std::int64_t clamped = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max());
+  engine::Preferences().SetInt(keys::kCash, static_cast<int>(clamped));
+  if (engine::AudioSource* sound = getRewardSound.Get()) {
+    if (sound->IsPlaying()) sound->Stop();
+    sound->Play();
+  }
+  CashUpdate();
+}
+
+void MainMenuManager::ShowReactAd() { AdsGuard::ShowRect(); }
+void MainMenuManager::HideReactAd() { AdsGuard::HideRect(); }
+void MainMenuManager::ShowInterstitialAd() { AdsGuard::ShowInterstitial(); }
+
+void MainMenuManager::QuitBtnClick() {
+  AdsGuard::ShowInterstitial();
+  if (engine::SceneObject* panel = quitPanel.Get()) panel->SetActive(true);
+}
+
+void MainMenuManager::QuitYes() { engine::Application::Quit(); }
+void MainMenuManager::RateUs() { engine::Application::OpenUrl(links::AppStorePage()); }
+void MainMenuManager::MoreGames() { engine::Application::OpenUrl(links::kDeveloperPage); }
+void MainMenuManager::PrivacyPolicy() { engine::Application::OpenUrl(links::kPrivacyPolicy); }
+void MainMenuManager::OurGames(std::string link) { engine::Application::OpenUrl(link); }
+
+engine::TimedRoutine MainMenuManager::TitleColorChange() {
+  for (;;) {
+    if (engine::Image* title = titleImg.Get()) {
+      title->SetColor(engine::Engine::Current().GetRandom().ColorHsv(0.0f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f));
+    }
+    co_await engine::RoutineWait::Seconds(kTitleColorSeconds);
+  }
+}
+
+const engine::MethodTable& MainMenuManager::ExposedMethods() const {
+  static const engine::MethodTable table = engine::MethodTable(&SceneBehaviour::BaseMethods())
+                                               .Method("CashUpdate", &MainMenuManager::CashUpdate)
+                                               .Method("CashAdd", &MainMenuManager::CashAdd)
+                                               .Routine("LoadScene", &MainMenuManager::LoadScene);
+  return table;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "game/flow/StateChangeController.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/FindInScene.h"
+#include "game/flow/Links.h"
+#include "game/flow/MainMenuManager.h"
+#include "game/state/PrefsManager.h"
+
+namespace game {
+
+namespace {
+bool Online() {
+  return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
+}
+}  // namespace
+
+void StateChangeController::Start() { InitializeData(); }
+
+void StateChangeController::InitializeData() {
+  engine::PreferenceStore& store = engine::Preferences();
+  if (engine::Button* button = youtubeSubBtn.Get()) button->Owner().SetActive(store.GetInt(keys::kYoutubeSub, 0) != 1);
+  if (engine::Button* button = instFollowBtn.Get()) button->Owner().SetActive(store.GetInt(keys::kInstaFollow, 0) != 1);
+}
+
+void StateChangeController::SubYoutube() {
+  if (!Online()) {
+    if (engine::SceneObject* panel = internetNotAvailablePanel.Get()) panel->SetActive(true);
+    return;
+  }
+  engine::Application::OpenUrl(links::kVideoChannel);
+  isYoutubeSub = true;
+}
+
+void StateChangeController::FollowInsta() {
+  if (!Online()) {
+    if (engine::SceneObject* panel = internetNotAvailablePanel.Get()) panel->SetActive(true);
+    return;
+  }
+  engine::Application::OpenUrl(links::kPhotoAccount);
+  isInstaFollow = true;
+}
+
+void StateChangeController::OnFocusChanged(bool has_focus) {
+  if (!has_focus || (!isYoutubeSub && !isInstaFollow)) return;
+  // Without the menu's manager nothing can be paid; the visits stay pending.
+  MainMenuManager* manager = engine::FindInScene::First<MainMenuManager>();
+  if (!manager) return;
+  if (isYoutubeSub) {
+    manager->CashAdd(kVisitReward);
+    engine::Preferences().SetInt(keys::kYoutubeSub, 1);
+    InitializeData();
+    isYoutubeSub = false;
+  }
+  if (isInstaFollow) {
+    manager->CashAdd(kVisitReward);
+    engine::Preferences().SetInt(keys::kInstaFollow, 1);
+    InitializeData();
+    isInstaFollow = false;
+  }
+}
+
+}  // namespace game

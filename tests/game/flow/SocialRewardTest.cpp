@@ -1,0 +1,137 @@
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/Links.h"
+#include "game/flow/MainMenuManager.h"
+#include "game/flow/StateChangeController.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/SceneKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+// The real main menu, started and running.
+class SocialRewardTest : public ::testing::Test {
+ protected:
+  SocialRewardTest() { scenes::RegisterGameScenes(engine_); }
+  void OpenMenu() {
+    engine_.LoadSceneNow("MainMenu");
+    engine_.StepFrames(2);
+  }
+  engine::SceneObject& Object(const std::string& path) {
+    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  std::string Tap(const std::string& path) { return Object(path).GetComponent<engine::Button>()->Tap(); }
+  std::string CashText() { return Object("Canvas/CashText").GetComponent<engine::Text>()->Value(); }
+  void ComeBack() {
+    engine_.StepFrames(2);  // the opened link takes the focus away
+    engine_.PostFocus(true);
+    engine_.StepFrames(1);
+  }
+  engine::AudioSource& RewardSound() {
+    return *Object("MainMenuManager/RewardSound").GetComponent<engine::AudioSource>();
+  }
+  engine::PreferenceStore& Store() { return engine::Preferences(); }
+
+  engine::Engine engine_;
+};
+
+TEST_F(SocialRewardTest, OneVisitPaysOnceAndHidesItsButtonForGood) {
+  OpenMenu();
+  EXPECT_EQ(CashText(), "5000");
+  EXPECT_EQ(Tap("Canvas/YoutubeSubButton"), "");
+  EXPECT_EQ(Tap("Canvas/YoutubeSubButton"), "");  // a second tap before coming back
+  ASSERT_FALSE(engine_.App().OpenedUrls().empty());
+  EXPECT_EQ(engine_.App().OpenedUrls().back(), links::kVideoChannel);
+  EXPECT_EQ(Store().GetInt("Cash", -1), -1);
+
+  ComeBack();
+  EXPECT_EQ(Store().GetInt("Cash"), 7000);
+  EXPECT_EQ(Store().GetInt("YoutubeSub"), 1);
+  EXPECT_EQ(CashText(), "7000");
+  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
+  EXPECT_TRUE(Object("Canvas/InstaFollowButton").ActiveSelf());
+  EXPECT_TRUE(RewardSound().IsPlaying());
+
+  engine_.PostFocus(true);  // nothing pending any more
+  engine_.StepFrames(1);
+  EXPECT_EQ(Store().GetInt("Cash"), 7000);
+
+  OpenMenu();  // the key keeps the button hidden on the next visit of the menu
+  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
+}
+
+TEST_F(SocialRewardTest, BothVisitsAtOneFocusGainPayBothAndRestartTheSound) {
+  OpenMenu();
+  Tap("Canvas/YoutubeSubButton");
+  Tap("Canvas/InstaFollowButton");
+  EXPECT_EQ(engine_.App().OpenedUrls().back(), links::kPhotoAccount);
+  // Let the reward sound run a little first, so a restart is visible.
+  RewardSound().Play();
+  engine_.StepFrames(30);
+  ComeBack();
+  EXPECT_EQ(Store().GetInt("Cash"), 9000);
+  EXPECT_EQ(Store().GetInt("YoutubeSub"), 1);
+  EXPECT_EQ(Store().GetInt("InstaFollow"), 1);
+  EXPECT_TRUE(RewardSound().IsPlaying());
+  EXPECT_LT(RewardSound().PlaybackSeconds(), 0.02);  // restarted in the frame of the payment
+  EXPECT_FALSE(Object("Canvas/InstaFollowButton").ActiveSelf());
+}
+
+TEST_F(SocialRewardTest, WithoutInternetTheNoInternetPanelShowsAndNothingIsPending) {
+  OpenMenu();
+  engine_.App().SetReachability(engine::ReachabilityStatus::NotReachable);
+  Tap("Canvas/InstaFollowButton");
+  EXPECT_TRUE(Object("Canvas/NoInternetPanel").ActiveSelf());
+  EXPECT_TRUE(engine_.App().OpenedUrls().empty());
+  ComeBack();
+  EXPECT_FALSE(Store().HasKey("Cash"));
+  EXPECT_FALSE(Store().HasKey("InstaFollow"));
+  Tap("Canvas/NoInternetPanel/CloseButton");
+  EXPECT_FALSE(Object("Canvas/NoInternetPanel").ActiveSelf());
+}
+
+TEST_F(SocialRewardTest, StoredKeysDecideWhichButtonsShow) {
+  Store().SetInt("YoutubeSub", 1);
+  Store().SetInt("InstaFollow", 2);
+  OpenMenu();
+  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
+  EXPECT_TRUE(Object("Canvas/InstaFollowButton").ActiveSelf());
+}
+
+TEST(SocialRewardWithoutMenu, PaysNothingAndKeepsTheVisitPending) {
+  engine::Engine engine;
+  engine::Handle<StateChangeController> social;
+  engine::Handle<engine::SceneObject> menu;
+  engine.RegisterScene("Lone", [&](engine::Scene& scene) {
+    social = scene.CreateObject("Social").AddComponent<StateChangeController>();
+    // A manager that is switched off is not found.
+    engine::SceneObject& managerObject = scene.CreateObject("Menu");
+    managerObject.AddComponent<MainMenuManager>();
+    managerObject.SetActive(false);
+    menu = managerObject;
+  });
+  engine.LoadSceneNow("Lone");
+  engine.StepFrames(1);
+  social->SubYoutube();
+  engine.PostFocus(true);
+  engine.StepFrames(1);
+  EXPECT_TRUE(engine::Preferences().Entries().empty());
+
+  menu->SetActive(true);  // the pending visit is paid at the next focus gain
+  engine.PostFocus(true);
+  engine.StepFrames(1);
+  EXPECT_EQ(engine::Preferences().GetInt("Cash"), 7000);
+  EXPECT_EQ(engine::Preferences().GetInt("YoutubeSub"), 1);
+}
+
+}  // namespace
+}  // namespace game
