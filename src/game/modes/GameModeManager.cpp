@@ -1,0 +1,257 @@
+#include "game/modes/GameModeManager.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/FindInScene.h"
+#include "game/flow/AdsGuard.h"
+#include "game/missions/LevelsManager.h"
+#include "game/missions/ScoreCounter.h"
+#include "game/state/ControllerSetting.h"
+#include "game/state/PrefsManager.h"
+#include "game/vehicle/PlayerCarEnterExitHelper.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+constexpr double kPauseFreezeSeconds = 0.3;
+constexpr double kBeforeInterstitialSeconds = 3.0;
+constexpr double kAfterInterstitialSeconds = 4.0;
+constexpr double kWinVolumeSeconds = 0.1;
+constexpr double kBlastPanelSeconds = 5.0;
+constexpr int kRewardCash = 500;
+// The player stands this far along world x from the spot it is placed at.
+const glm::vec3 kBesideOffset{4.0f, 0.0f, 0.0f};
+
+constexpr int kRewardSafetyPeriod = 0;
+constexpr int kRewardMissionCashAgain = 1;
+constexpr int kRewardCashBonus = 2;
+
+void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
+  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void GameModeManager::Start() {
+  BeforeStartSteps();
+  MiniMapOn();
+  SetPauseButtonShown(true);
+  StartStepsModeButtons();
+  SetShown(cashBg, true);
+  CashUpdate();
+  InitializeData();
+}
+
+void GameModeManager::OnGui() { engine::QualityLevel::Set(PrefsManager::QualityPref(), true); }
+
+void GameModeManager::CashUpdate() {
+  engine::Text* text = cashText.Get();
+  if (!text) return;
+  text->SetValue("");
+  text->SetValue(std::to_string(PrefsManager::CashPref()));
+}
+
+void GameModeManager::AddCash(int cashAmount) {
+  PrefsManager::CashPref(PrefsManager::CashPref() + cashAmount);
+  if (engine::AudioSource* sound = getRewardSound.Get()) {
+    if (sound->IsPlaying()) sound->Stop();
+    sound->Play();
+  }
+  CashUpdate();
+}
+
+void GameModeManager::SetRewardNbr(int rewardNbr) { RewardNbr = rewardNbr; }
+
+void GameModeManager::RewardedAdSucess() {
+  switch (RewardNbr) {
+    case kRewardSafetyPeriod:
+      if (LevelsManager* levels = engine::FindInScene::First<LevelsManager>()) levels->RewardSafetyChance();
+      break;
+    case kRewardMissionCashAgain:
+      DoubleCashReward();
+      break;
+    case kRewardCashBonus:
+      AddCash(kRewardCash);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameModeManager::DoubleCashReward() {
+  if (ScoreCounter* score = engine::FindInScene::First<ScoreCounter>()) score->DoubleReward();
+  if (engine::Button* button = doubleCashButton.Get()) button->SetInteractable(false);
+}
+
+void GameModeManager::ShowInterstitialAd() { AdsGuard::ShowInterstitial(); }
+
+void GameModeManager::Pause() {
+  BeforePauseSteps();
+  ShowInterstitialAd();
+  engine::MasterVolume::Set(0.0f);
+  SetPauseButtonShown(false);
+  SetShown(pausePanel, true);
+  GamePause();
+}
+
+void GameModeManager::GamePause() { StartRoutine("Timescalewait", {}); }
+
+void GameModeManager::Resume() {
+  BackToNormalTime();
+  AfterTimeRestored();
+  SetShown(pausePanel, false);
+  SetPauseButtonShown(true);
+  engine::MasterVolume::Set(PrefsManager::SoundPref());
+}
+
+void GameModeManager::Home() {
+  BackToNormalTime();
+  AfterTimeRestored();
+  SetShown(loading, true);
+  // The volume stays as the pause left it; the main menu applies "Sound" when it starts.
+  StartRoutine(LoadScene("MainMenu"), "LoadScene");
+}
+
+void GameModeManager::Restart() {
+  BackToNormalTime();
+  AfterTimeRestored();
+  SetShown(loading, true);
+  engine::MasterVolume::Set(PrefsManager::SoundPref());
+  StartRoutine(LoadScene(RestartSceneName()), "LoadScene");
+}
+
+void GameModeManager::Next() {
+  BackToNormalTime();
+  ShowInterstitialAd();
+  engine::MasterVolume::Set(PrefsManager::SoundPref());
+  NextLevelSteps();
+}
+
+void GameModeManager::BackToNormalTime() {
+  engine::GameTime::SetScale(1.0f);
+  StopRoutine("Timescalewait");
+}
+
+engine::TimedRoutine GameModeManager::LoadScene(std::string sceneName) {
+  AdsGuard::ShowRect();
+  co_await engine::RoutineWait::Seconds(kBeforeInterstitialSeconds);
+  ShowInterstitialAd();
+  co_await engine::RoutineWait::Seconds(kAfterInterstitialSeconds);
+  AdsGuard::HideRect();
+  // This manager goes with its scene at the end of the frame.
+  engine::SceneLoader::Load(sceneName);
+}
+
+engine::TimedRoutine GameModeManager::Timescalewait() {
+  co_await engine::RoutineWait::Seconds(kPauseFreezeSeconds);
+  engine::MasterVolume::Set(0.0f);
+  engine::GameTime::SetScale(0.0f);
+}
+
+void GameModeManager::ActivityCompleted(float time) {
+  StopCarMusic();
+  SetPauseButtonShown(false);
+  SetShown(timerBg, false);
+  StartRoutine(ShowWinPanel(time), "ShowWinPanel");
+}
+
+engine::TimedRoutine GameModeManager::ShowWinPanel(float time) {
+  co_await engine::RoutineWait::Seconds(time);
+  SetShown(winPanel, true);
+  WinPanelSteps();
+  StartRoutine(TimeScaleWaitForWin(), "TimeScaleWaitForWin");
+}
+
+engine::TimedRoutine GameModeManager::TimeScaleWaitForWin() {
+  co_await engine::RoutineWait::Seconds(kWinVolumeSeconds);
+  // Only the two end values of "Sound" are applied after a win; any other keeps the volume.
+  if (PrefsManager::SoundPref() == 0.0f) engine::MasterVolume::Set(0.0f);
+  if (PrefsManager::SoundPref() == 1.0f) engine::MasterVolume::Set(1.0f);
+}
+
+void GameModeManager::ActivityFailed() {
+  SetShown(loosePanel, true);
+  SetPauseButtonShown(false);
+  SetShown(timerBg, false);
+  StopCarMusic();
+  engine::GameTime::SetScale(0.0f);
+}
+
+void GameModeManager::PlayerWasted() {
+  SetShown(wastedPanel, true);
+  engine::GameTime::SetScale(0.0f);
+}
+
+void GameModeManager::PlayerCarBlast() { StartRoutine(TimeScaleWaitForBlast(), "TimeScaleWaitForBlast"); }
+
+engine::TimedRoutine GameModeManager::TimeScaleWaitForBlast() {
+  BlastStarted();
+  co_await engine::RoutineWait::Seconds(kBlastPanelSeconds);
+  SetShown(wastedPanel, true);
+  BlastPanelShown();
+  engine::GameTime::SetScale(0.0f);
+}
+
+void GameModeManager::MiniMapOn() {
+  SetShown(miniMap, true);
+  SetShown(miniMapBg, true);
+}
+
+void GameModeManager::MiniMapOff() {
+  SetShown(miniMap, false);
+  SetShown(miniMapBg, false);
+}
+
+void GameModeManager::CarMusicOn() {
+  if (engine::AudioSource* radio = carMusicAudioSource.Get()) radio->Play();
+}
+
+void GameModeManager::CarMusicOff() { StopCarMusic(); }
+
+void GameModeManager::StopCarMusic() {
+  if (engine::AudioSource* radio = carMusicAudioSource.Get()) radio->Stop();
+}
+
+void GameModeManager::SetPlayerPositionAndRotation(const engine::Transform& PlayerPosition) {
+  engine::SceneObject* body = player.Get();
+  if (!body) return;
+  engine::Transform& transform = body->GetTransform();
+  transform.SetPosition(PlayerPosition.Position() + kBesideOffset);
+  transform.SetRotation(PlayerPosition.Rotation());
+  transform.SetLocalScale(PlayerPosition.LocalScale());
+}
+
+void GameModeManager::CarExit() {
+  if (auto* helper = engine::FindInScene::First<PlayerCarEnterExitHelper>()) helper->AfterExit();
+}
+
+void GameModeManager::InitializeData() { ApplyStoredController(controllerBtns.Get()); }
+
+void GameModeManager::MobileTouchControl() { SetTouchControl(); }
+
+void GameModeManager::MobileSteeringControl() { SetSteeringControl(); }
+
+void GameModeManager::SetPauseButtonShown(bool shown) {
+  if (engine::Button* button = pauseButton.Get()) button->Owner().SetActive(shown);
+}
+
+const engine::MethodTable& GameModeManager::ExposedMethods() const {
+  static const engine::MethodTable table =
+      engine::MethodTable(&SceneBehaviour::BaseMethods())
+          .Method("CashUpdate", &GameModeManager::CashUpdate)
+          .Method("PlayerCarBlast", &GameModeManager::PlayerCarBlast)
+          .Routine("LoadScene", &GameModeManager::LoadScene)
+          .Routine("Timescalewait", &GameModeManager::Timescalewait)
+          .Routine("ShowWinPanel", &GameModeManager::ShowWinPanel)
+          .Routine("TimeScaleWaitForWin", &GameModeManager::TimeScaleWaitForWin)
+          .Routine("TimeScaleWaitForBlast", &GameModeManager::TimeScaleWaitForBlast);
+  return table;
+}
+
+}  // namespace game

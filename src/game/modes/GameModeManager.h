@@ -1,0 +1,147 @@
+#pragma once
+// What the two game-mode managers (GMOpenWorld, GMLongDrive) share: the scene's HUD, panels,
+// cameras and player, the cash display and rewards, pause and resume with the time scale and
+// the master volume, leaving the scene through the loading panel, the win, lose, wasted and
+// blast sequences, the minimap and radio switches, placing the player and the driving-control
+// and quality settings. Each mode fills in the few points where it differs (the private hooks
+// below, one per difference), and keeps its own static Instance.
+//
+// Choice: a pending pause freeze must not undo a later return to normal time. Every
+// operation that sets the time scale back to 1 (Resume, Home, Restart, Next) also stops the
+// pending "Timescalewait" routines, so a Resume within the pause's 0.3 s leaves the game
+// running with the pause panel hidden, and a Home or Restart never stalls on the loading
+// panel with the time frozen.
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Handle.h"
+#include "engine/routine/TimedRoutine.h"
+#include "engine/scene/SceneBehaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Widgets.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class GameModeManager : public engine::SceneBehaviour {
+ public:
+  // Set by the scene, in the editor's order (the long drive adds its own after these).
+  engine::Handle<engine::Text> Dialogue;
+  engine::Handle<engine::Button> carEnterBtn;
+  engine::Handle<engine::Button> carExitBtn;
+  engine::Handle<engine::Button> pauseButton;
+  engine::Handle<engine::Button> doubleCashButton;
+  engine::Handle<engine::SceneObject> vehicleCamera;  // carries the FollowCamera
+  engine::Handle<engine::SceneObject> playerCamera;
+  engine::Handle<engine::SceneObject> vehicleCanvas;  // in-car HUD
+  engine::Handle<engine::SceneObject> winPanel;
+  engine::Handle<engine::SceneObject> pausePanel;
+  engine::Handle<engine::SceneObject> loosePanel;
+  engine::Handle<engine::SceneObject> wastedPanel;
+  engine::Handle<engine::SceneObject> objectivePanel;  // child 2 holds its OK button
+  engine::Handle<engine::SceneObject> timerBg;
+  engine::Handle<engine::SceneObject> miniMapBg;
+  engine::Handle<engine::SceneObject> miniMap;  // child 0's child 1 is the map image
+  engine::Handle<engine::Text> cashText;
+  engine::Handle<engine::SceneObject> cashBg;
+  engine::Handle<engine::SceneObject> safetyBtns;
+  engine::Handle<engine::SceneObject> loading;
+  engine::Handle<engine::SceneObject> player;
+  engine::Handle<engine::SceneObject> controllerBtns;   // child 0 touch, child 1 wheel; marks on child 0
+  engine::Handle<engine::CanvasGroup> inventoryCanvas;  // on-foot HUD
+  engine::Handle<engine::AudioSource> carMusicAudioSource;
+  std::vector<engine::AudioClip> carMusicsList;
+  engine::Handle<engine::Image> carMusicBtnImage;
+  engine::Sprite musicMuteSprite;
+  engine::Sprite musicUnMuteSprite;
+
+ private:
+  [[maybe_unused]] int carMusic = 0;  // radio station (the radio button); 0 in every newly loaded scene
+  int RewardNbr = 0;                  // what the next rewarded ad pays; kept after a payout
+
+ public:
+  engine::Handle<engine::AudioSource> getRewardSound;
+  engine::Handle<engine::AudioSource> typingSound;
+
+  // The start steps, before the first frame.
+  void Start() override;
+  // The quality step: the stored quality level applied on every GUI event.
+  void OnGui() override;
+
+  // Cash and rewards.
+  void CashUpdate();
+  void AddCash(int cashAmount);
+  void SetRewardNbr(int rewardNbr);
+  // 0: safety period; 1: the mission cash again; 2: 500 cash; anything else: nothing.
+  void RewardedAdSucess();
+  void DoubleCashReward();
+
+  void ShowInterstitialAd();
+
+  // Pause, resume and leaving the scene.
+  void Pause();
+  void GamePause();
+  void Resume();
+  void Home();
+  void Restart();
+  void Next();
+
+  // Mission end.
+  void ActivityCompleted(float time);
+  void ActivityFailed();
+  void PlayerWasted();
+  void PlayerCarBlast();
+
+  void MiniMapOn();
+  void MiniMapOff();
+  void CarMusicOn();
+  void CarMusicOff();
+  // The player stands 4 along world x from `PlayerPosition`, turned as it is, at its scale.
+  void SetPlayerPositionAndRotation(const engine::Transform& PlayerPosition);
+  void CarExit();
+
+  // Driving controls.
+  void InitializeData();
+  void MobileTouchControl();
+  void MobileSteeringControl();
+
+  // Timed routines; all waits are in scaled seconds.
+  engine::TimedRoutine LoadScene(std::string sceneName);
+  engine::TimedRoutine Timescalewait();
+  engine::TimedRoutine ShowWinPanel(float time);
+  engine::TimedRoutine TimeScaleWaitForWin();
+  engine::TimedRoutine TimeScaleWaitForBlast();
+
+  const engine::MethodTable& ExposedMethods() const override;
+
+ private:
+  // Time scale 1, with any pending pause freeze dropped.
+  void BackToNormalTime();
+  void SetPauseButtonShown(bool shown);
+  void StopCarMusic();
+
+  // Where the two modes differ, one hook per difference; each mode defines all of them in
+  // one place.
+  // The scene that Restart loads.
+  virtual std::string RestartSceneName() const = 0;
+  // First of the start steps.
+  virtual void BeforeStartSteps() = 0;
+  // Start steps, between the pause button and the cash background.
+  virtual void StartStepsModeButtons() = 0;
+  // First step of Pause, before the interstitial.
+  virtual void BeforePauseSteps() = 0;
+  // Resume, Home, Restart: right after the time scale is back at 1.
+  virtual void AfterTimeRestored() = 0;
+  // Last step of Next.
+  virtual void NextLevelSteps() = 0;
+  // ShowWinPanel: after the win panel shows, before the volume rule starts.
+  virtual void WinPanelSteps() = 0;
+  // TimeScaleWaitForBlast: at once, before its 5 s wait.
+  virtual void BlastStarted() = 0;
+  // TimeScaleWaitForBlast: after the wasted panel, before the time scale goes to 0.
+  virtual void BlastPanelShown() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The vehicle package's follow camera. The car it follows is, for the whole game, the car
+// being driven; getting into a car sets it and getting out leaves it as it is.
+
+#include "engine/core/Handle.h"
+#include "engine/scene/SceneBehaviour.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace platform {
+
+class FollowCamera : public engine::SceneBehaviour {
+ public:
+  engine::Handle<VehicleController> followedVehicle;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The parts the two game scenes ("OpenWorld", "DesertDrive") share, wired to their game-mode
+// manager: the manager's sounds and radio, the on-foot player, the two cameras, and the
+// canvas with the HUD and the win, lose, wasted, pause and objective panels. Each scene adds
+// what is its own and puts its loading panel last, so that it covers everything.
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/modes/GameModeManager.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace scenes {
+
+// Under the manager's object: "RewardSound", "TypingSound", "CarRadio" (holding the first of
+// the three stations of carMusicsList), and the radio button's two icons.
+void BuildManagerSounds(game::GameModeManager& manager);
+
+// "Player", tagged "Player", at `position`; its child 0's child 0 holds the body parts
+// ("Skeleton", "BodyMesh", "HeadMesh").
+engine::SceneObject& BuildPlayer(engine::Scene& scene, game::GameModeManager& manager, const glm::vec3& position);
+
+// "VehicleCamera" (hidden, carries the FollowCamera) and "PlayerCamera" (shown).
+platform::FollowCamera& BuildCameras(engine::Scene& scene, game::GameModeManager& manager);
+
+struct HudLayout {
+  // The open world's safety-period ad button among the safety buttons.
+  bool safety_period_button = true;
+  // Whether the safety buttons are shown when the scene loads (the open world shows them
+  // in its start steps; the long drive never switches them).
+  bool safety_buttons_shown = false;
+};
+
+// "Canvas" with, in order: PauseButton, CashBg (CashText), SafetyButtons, TimerBg
+// (TimerText), MiniMapBg, MiniMap (MapFrame: MapMask, MapImage), VehicleCanvas
+// (CarExitButton, RadioButton), InventoryCanvas (CarEnterButton), WinPanel, LosePanel,
+// WastedPanel, PausePanel (with ControllerButtons) and ObjectivePanel. Returns the canvas.
+engine::SceneObject& BuildGameModeCanvas(engine::Scene& scene, game::GameModeManager& manager, const HudLayout& layout);
+
+}  // namespace scenes
