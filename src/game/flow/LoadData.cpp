@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "game/flow/SceneTransitions.h"
 
 namespace game {
 
@@ -16,8 +17,7 @@ void LoadData::TryAgain() { engine::SceneLoader::Load("LoadData"); }
 void LoadData::QuitYes() { engine::Application::Quit(); }
 
 engine::TimedRoutine LoadData::LoadScene(std::string sceneName) {
-  co_await engine::RoutineWait::Seconds(kBootSeconds);
-  engine::SceneLoader::Load(sceneName);
+  return LoadSceneAfter(kBootSeconds, std::move(sceneName));
 }
 
 const engine::MethodTable& LoadData::ExposedMethods() const {

@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/routine/TimedRoutine.h"
+#include "game/flow/SceneTransitions.h"
 
 #include <fmt/format.h>
 
 namespace game {
 
 namespace {
-constexpr double kTitleColorSeconds = 0.1;
 constexpr double kCountStepSeconds = 0.05;
 }  // namespace
 
@@ -19,15 +19,7 @@ void Loading::Start() {
   if (!tips.empty() && tipTextComponent && showBouncingTips) StartRoutine(ChangeTips(), "ChangeTips");
 }
 
-engine::TimedRoutine Loading::TitleColorChange() {
-  for (;;) {
-    // A panel without a title keeps running its other routines.
-    if (engine::Image* title = titleImg.Get()) {
-      title->SetColor(engine::Engine::Current().GetRandom().ColorHsv(0.0f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f));
-    }
-    co_await engine::RoutineWait::Seconds(kTitleColorSeconds);
-  }
-}
+engine::TimedRoutine Loading::TitleColorChange() { return CycleTitleColor(titleImg); }
 
 engine::TimedRoutine Loading::CountNumbers() {
   for (int i = startNumber; i <= endNumber; ++i) {

@@ -5,18 +5,16 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/flow/AdsGuard.h"
 #include "game/flow/Links.h"
+#include "game/flow/SceneTransitions.h"
+#include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 namespace game {
 
 namespace {
 constexpr double kMenuSequenceSeconds = 7.0;
-constexpr double kTitleColorSeconds = 0.1;
 }  // namespace
 
 engine::AudioSource* MainMenuManager::MusicSource() const { return Owner().GetComponent<engine::AudioSource>(); }
@@ -28,12 +26,7 @@ void MainMenuManager::Start() {
   CashUpdate();
 }
 
-void MainMenuManager::CashUpdate() {
-  engine::Text* text = cashText.Get();
-  if (!text) return;
-  text->SetValue("");
-  text->SetValue(std::to_string(PrefsManager::CashPref()));
-}
+void MainMenuManager::CashUpdate() { ShowCashBalance(cashText.Get()); }
 
 void MainMenuManager::Play() {
   if (engine::AudioSource* music = MusicSource()) music->Stop();
@@ -49,11 +42,7 @@ engine::TimedRoutine MainMenuManager::LoadScene(std::string sceneName) {
 }
 
 void MainMenuManager::CashAdd(int cashQuantity) {
-  // A balance near the int limit saturates instead of wrapping to a negative one.
-  const std::int64_t sum = static_cast<std::int64_t>(PrefsManager::CashPref()) + cashQuantity;
-  const std::int64_t clamped = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max());
-  engine::Preferences().SetInt(keys::kCash, static_cast<int>(clamped));
+  AddToCashBalance(cashQuantity);
   if (engine::AudioSource* sound = getRewardSound.Get()) {
     if (sound->IsPlaying()) sound->Stop();
     sound->Play();
@@ -76,14 +65,7 @@ void MainMenuManager::MoreGames() { engine::Application::OpenUrl(links::kDevelop
 void MainMenuManager::PrivacyPolicy() { engine::Application::OpenUrl(links::kPrivacyPolicy); }
 void MainMenuManager::OurGames(std::string link) { engine::Application::OpenUrl(link); }
 
-engine::TimedRoutine MainMenuManager::TitleColorChange() {
-  for (;;) {
-    if (engine::Image* title = titleImg.Get()) {
-      title->SetColor(engine::Engine::Current().GetRandom().ColorHsv(0.0f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f));
-    }
-    co_await engine::RoutineWait::Seconds(kTitleColorSeconds);
-  }
-}
+engine::TimedRoutine MainMenuManager::TitleColorChange() { return CycleTitleColor(titleImg); }
 
 const engine::MethodTable& MainMenuManager::ExposedMethods() const {
   static const engine::MethodTable table = engine::MethodTable(&SceneBehaviour::BaseMethods())

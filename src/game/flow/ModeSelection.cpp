@@ -2,17 +2,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
-#include "game/flow/AdsGuard.h"
+#include "game/flow/SceneTransitions.h"
+#include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 
 #include <string>
 
 namespace game {
-
-namespace {
-constexpr double kBeforeInterstitialSeconds = 3.0;
-constexpr double kAfterInterstitialSeconds = 4.0;
-}  // namespace
 
 engine::AudioSource* ModeSelection::MusicSource() const { return Owner().GetComponent<engine::AudioSource>(); }
 
@@ -22,12 +18,7 @@ void ModeSelection::Start() {
   CashUpdate();
 }
 
-void ModeSelection::CashUpdate() {
-  engine::Text* text = cashText.Get();
-  if (!text) return;
-  text->SetValue("");
-  text->SetValue(std::to_string(PrefsManager::CashPref()));
-}
+void ModeSelection::CashUpdate() { ShowCashBalance(cashText.Get()); }
 
 void ModeSelection::Play() { Leave("OpenWorld"); }
 void ModeSelection::LongDrivePlay() { Leave("DesertDrive"); }
@@ -40,12 +31,7 @@ void ModeSelection::Leave(std::string sceneName) {
 }
 
 engine::TimedRoutine ModeSelection::LoadScene(std::string sceneName) {
-  AdsGuard::ShowRect();
-  co_await engine::RoutineWait::Seconds(kBeforeInterstitialSeconds);
-  AdsGuard::ShowInterstitial();
-  co_await engine::RoutineWait::Seconds(kAfterInterstitialSeconds);
-  AdsGuard::HideRect();
-  engine::SceneLoader::Load(sceneName);
+  return LoadSceneBetweenAds(std::move(sceneName));
 }
 
 const engine::MethodTable& ModeSelection::ExposedMethods() const {

@@ -1,6 +1,7 @@
 #include "game/flow/Splash.h"
 
 #include "engine/core/Engine.h"
+#include "game/flow/SceneTransitions.h"
 
 namespace game {
 
@@ -11,8 +12,7 @@ constexpr double kSplashSeconds = 7.0;
 void Splash::Start() { StartRoutine(LoadScene("MainMenu"), "LoadScene"); }
 
 engine::TimedRoutine Splash::LoadScene(std::string sceneName) {
-  co_await engine::RoutineWait::Seconds(kSplashSeconds);
-  engine::SceneLoader::Load(sceneName);
+  return LoadSceneAfter(kSplashSeconds, std::move(sceneName));
 }
 
 const engine::MethodTable& Splash::ExposedMethods() const {

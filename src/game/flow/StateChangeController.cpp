@@ -24,22 +24,17 @@ void StateChangeController::InitializeData() {
   if (engine::Button* button = instFollowBtn.Get()) button->Owner().SetActive(store.GetInt(keys::kInstaFollow, 0) != 1);
 }
 
-void StateChangeController::SubYoutube() {
-  if (!Online()) {
-    if (engine::SceneObject* panel = internetNotAvailablePanel.Get()) panel->SetActive(true);
-    return;
-  }
-  engine::Application::OpenUrl(links::kVideoChannel);
-  isYoutubeSub = true;
-}
+void StateChangeController::SubYoutube() { OpenRewardedLink(links::kVideoChannel, isYoutubeSub); }
 
-void StateChangeController::FollowInsta() {
+void StateChangeController::FollowInsta() { OpenRewardedLink(links::kPhotoAccount, isInstaFollow); }
+
+void StateChangeController::OpenRewardedLink(std::string_view link, bool& pending) {
   if (!Online()) {
     if (engine::SceneObject* panel = internetNotAvailablePanel.Get()) panel->SetActive(true);
     return;
   }
-  engine::Application::OpenUrl(links::kPhotoAccount);
-  isInstaFollow = true;
+  engine::Application::OpenUrl(link);
+  pending = true;
 }
 
 void StateChangeController::OnFocusChanged(bool has_focus) {
@@ -47,18 +42,16 @@ void StateChangeController::OnFocusChanged(bool has_focus) {
   // Without the menu's manager nothing can be paid; the visits stay pending.
   MainMenuManager* manager = engine::FindInScene::First<MainMenuManager>();
   if (!manager) return;
-  if (isYoutubeSub) {
-    manager->CashAdd(kVisitReward);
-    engine::Preferences().SetInt(keys::kYoutubeSub, 1);
-    InitializeData();
-    isYoutubeSub = false;
-  }
-  if (isInstaFollow) {
-    manager->CashAdd(kVisitReward);
-    engine::Preferences().SetInt(keys::kInstaFollow, 1);
-    InitializeData();
-    isInstaFollow = false;
-  }
+  PayVisit(*manager, isYoutubeSub, keys::kYoutubeSub);
+  PayVisit(*manager, isInstaFollow, keys::kInstaFollow);
+}
+
+void StateChangeController::PayVisit(MainMenuManager& manager, bool& pending, std::string_view paid_key) {
+  if (!pending) return;
+  manager.CashAdd(kVisitReward);
+  engine::Preferences().SetInt(paid_key, 1);
+  InitializeData();  // hides the button of the visit just paid
+  pending = false;
 }
 
 }  // namespace game

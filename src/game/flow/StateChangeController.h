@@ -8,7 +8,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
 
+#include <string_view>
+
 namespace game {
+
+class MainMenuManager;
 
 class StateChangeController : public engine::SceneBehaviour {
  public:
@@ -27,6 +31,9 @@ class StateChangeController : public engine::SceneBehaviour {
 
  private:
   void InitializeData();
+  // Opens a link whose visit is paid at the next focus gain; without internet, the panel.
+  void OpenRewardedLink(std::string_view link, bool& pending);
+  void PayVisit(MainMenuManager& manager, bool& pending, std::string_view paid_key);
 
   // Visits waiting for their reward; in memory only.
   bool isYoutubeSub = false;

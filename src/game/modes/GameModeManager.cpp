@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/FindInScene.h"
 #include "game/flow/AdsGuard.h"
+#include "game/flow/SceneTransitions.h"
+#include "game/state/CashBalance.h"
 #include "game/missions/LevelsManager.h"
 #include "game/missions/ScoreCounter.h"
 #include "game/state/ControllerSetting.h"
@@ -20,8 +22,6 @@ namespace game {
 namespace {
 
 constexpr double kPauseFreezeSeconds = 0.3;
-constexpr double kBeforeInterstitialSeconds = 3.0;
-constexpr double kAfterInterstitialSeconds = 4.0;
 constexpr double kWinVolumeSeconds = 0.1;
 constexpr double kBlastPanelSeconds = 5.0;
 constexpr int kRewardCash = 500;
@@ -50,15 +50,10 @@ void GameModeManager::Start() {
 
 void GameModeManager::OnGui() { engine::QualityLevel::Set(PrefsManager::QualityPref(), true); }
 
-void GameModeManager::CashUpdate() {
-  engine::Text* text = cashText.Get();
-  if (!text) return;
-  text->SetValue("");
-  text->SetValue(std::to_string(PrefsManager::CashPref()));
-}
+void GameModeManager::CashUpdate() { ShowCashBalance(cashText.Get()); }
 
 void GameModeManager::AddCash(int cashAmount) {
-  PrefsManager::CashPref(PrefsManager::CashPref() + cashAmount);
+  AddToCashBalance(cashAmount);
   if (engine::AudioSource* sound = getRewardSound.Get()) {
     if (sound->IsPlaying()) sound->Stop();
     sound->Play();
@@ -139,13 +134,8 @@ void GameModeManager::BackToNormalTime() {
 }
 
 engine::TimedRoutine GameModeManager::LoadScene(std::string sceneName) {
-  AdsGuard::ShowRect();
-  co_await engine::RoutineWait::Seconds(kBeforeInterstitialSeconds);
-  ShowInterstitialAd();
-  co_await engine::RoutineWait::Seconds(kAfterInterstitialSeconds);
-  AdsGuard::HideRect();
-  // This manager goes with its scene at the end of the frame.
-  engine::SceneLoader::Load(sceneName);
+  // This manager goes with its scene when the load comes.
+  return LoadSceneBetweenAds(std::move(sceneName));
 }
 
 engine::TimedRoutine GameModeManager::Timescalewait() {

@@ -1,0 +1,24 @@
+#include "game/state/CashBalance.h"
+
+#include "game/state/PrefsManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace game {
+
+void AddToCashBalance(int amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(PrefsManager::CashPref()) + amount;
+  PrefsManager::CashPref(static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void ShowCashBalance(engine::Text* text) {
+  if (!text) return;
+  text->SetValue("");
+  text->SetValue(std::to_string(PrefsManager::CashPref()));
+}
+
+}  // namespace game
