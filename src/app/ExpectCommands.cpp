@@ -98,6 +98,16 @@ void ExpectPref(Player& player, const Args& args) {
   }
 }
 
+// A number of the running game (time scale, master volume) against the script's value.
+void ExpectNumber(Player& player, const Args& args, std::string_view what, double actual) {
+  double wanted = 0;
+  if (!ParseExactly(args[0], wanted) || !std::isfinite(wanted)) {
+    throw ScriptError(fmt::format("\"{}\" is not a number", args[0]));
+  }
+  player.Expect(std::fabs(wanted - actual) <= kFloatTolerance, fmt::format("{} {}", what, args[0]),
+                fmt::format("{}", actual));
+}
+
 void ExpectLog(Player& player, const Args& args) {
   const auto& log = player.Events().LogSinceStart();
   const bool logged = std::any_of(log.begin(), log.end(), [&](const engine::LogEntry& e) {
@@ -123,6 +133,12 @@ void RegisterExpectCommands(CommandRegistry& commands) {
                 [](Player& p, const Args& a) { ExpectInteractable(p, a, false); }});
   commands.Add({"expect pref", "expect pref KEY VALUE",
                 "the store holds VALUE under KEY (compared as the stored int, float or string)", 2, 2, ExpectPref});
+  commands.Add({"expect timescale", "expect timescale VALUE", "the game's time scale is VALUE", 1, 1,
+                [](Player& p, const Args& a) {
+                  ExpectNumber(p, a, "timescale", p.Engine().GetClock().TimeScale());
+                }});
+  commands.Add({"expect volume", "expect volume VALUE", "the master volume (what every sound is scaled by) is VALUE",
+                1, 1, [](Player& p, const Args& a) { ExpectNumber(p, a, "volume", p.Engine().App().MasterVolume()); }});
   commands.Add({"expect log", "expect log \"TEXT\"", "a line containing TEXT was logged since the script started", 1,
                 1, ExpectLog});
 }

@@ -67,8 +67,9 @@ std::string DescribeWidgets(const engine::SceneObject& object) {
 void PrintScreen(Player& player) {
   engine::Engine& engine = player.Engine();
   const std::string_view scene = engine.ActiveSceneName();
-  player.Result(fmt::format("screen: scene {}, time {:.2f} s, time scale {}", scene.empty() ? "(none)" : scene,
-                            engine.GetClock().Now(), engine.GetClock().TimeScale()));
+  player.Result(fmt::format("screen: scene {}, time {:.2f} s, time scale {}, volume {}",
+                            scene.empty() ? "(none)" : scene, engine.GetClock().Now(), engine.GetClock().TimeScale(),
+                            engine.App().MasterVolume()));
   int printed = 0;
   if (const engine::Scene* active = engine.ActiveScene()) printed += PrintScene(player, *active);
   printed += PrintScene(player, engine.PersistentScene());
