@@ -101,7 +101,7 @@ TEST(PlayerScriptTest, PrintsWhatAPersonWouldNoticeWithTheGameTime) {
            "[   1.00] shown Canvas/Panel\n",
            "[   1.00] interactable Canvas/LockedButton\n",
            "[   1.02] scene Second loaded\n",
-           "[   1.02] screen: scene Second, time 1.02 s, time scale 1\n",
+           "[   1.02] screen: scene Second, time 1.02 s, time scale 1, volume 1\n",
            "            Status: text \"Second\"\n",
        }) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;

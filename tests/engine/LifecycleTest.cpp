@@ -2,8 +2,11 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
+#include "engine/ui/Widgets.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace engine::testing {
 namespace {
@@ -162,6 +165,97 @@ TEST(SceneObjects, HierarchyLookupsAndReparentingKeepTheWorldPose) {
   EXPECT_EQ(deep->Path(), "other/deep");
   EXPECT_NEAR(glm::distance(deep->GetTransform().Position(), world), 0, 1e-4);
   EXPECT_NEAR(deep->GetTransform().EulerAngles().y, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Keeps itself across scenes as soon as it is created, as the persistent ad controllers do.
+class Keeper : public Probe {
+ public:
+  using Probe::Probe;
+  void OnCreated() override {
+    Probe::OnCreated();
+    PersistAcrossScenes(Owner());
+  }
+};
+
+// Tries to move its sibling while its parent is being activated.
+class Mover : public SceneBehaviour {
+ public:
+  Handle<SceneObject> sibling;
+  Handle<SceneObject> elsewhere;
+  void OnEnabled() override { sibling->SetParent(elsewhere.Get()); }
+};
+
+TEST(Scenes, HooksThatMoveObjectsDuringActivationNeitherSkipNorCorruptTheWalk) {
+  CapturingLogSink log;
+  Hooks hooks;
+  EngineFixture f;
+  f.Scene("A", [&](Scene& s) {
+    s.CreateObject("first").AddComponent<Keeper>(&hooks, "first");
+    s.CreateObject("second").AddComponent<Probe>(&hooks, "second");
+    SceneObject& group = s.CreateObject("group");
+    group.SetActive(false);
+    Mover& mover = group.CreateChild("mover").AddComponent<Mover>();
+    mover.sibling = &group.CreateChild("sibling");
+    mover.elsewhere = &s.CreateObject("elsewhere");
+  });
+  f.engine.LoadSceneNow("A");
+  EXPECT_EQ(hooks, (Hooks{"first:created", "first:enabled", "second:created", "second:enabled"}));
+  EXPECT_EQ(f.engine.PersistentScene().RootCount(), 1);
+
+  f.engine.ActiveScene()->FindPath("group")->SetActive(true);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"group/sibling\" cannot be moved"));
+  EXPECT_EQ(FindInScene::Named("sibling")->Path(), "group/sibling");
+}
+
+TEST(Events, WorkPostedFromAnotherThreadRunsOnTheMainThreadAtTheNextFrame) {
+  EngineFixture f;
+  f.Scene("A", [](Scene& s) { s.CreateObject("a"); });
+  f.engine.LoadSceneNow("A");
+  std::vector<std::thread::id> ran_on;
+  std::thread sdk([&] {
+    for (int i = 0; i < 3; ++i) f.engine.Post([&] { ran_on.push_back(std::this_thread::get_id()); });
+  });
+  sdk.join();
+  EXPECT_TRUE(ran_on.empty());
+  f.engine.Step();
+  EXPECT_EQ(ran_on, (std::vector<std::thread::id>(3, std::this_thread::get_id())));
+}
+
+class Touch : public SceneBehaviour {
+ public:
+  std::vector<std::string> seen;
+  void OnPointerDown(const PointerEvent& e) override { seen.push_back(fmt::format("down {} {}", e.x, e.y)); }
+  void OnPointerDrag(const PointerEvent& e) override { seen.push_back(fmt::format("drag {} {}", e.x, e.y)); }
+  void OnPointerUp(const PointerEvent& e) override { seen.push_back(fmt::format("up {} {}", e.x, e.y)); }
+};
+
+TEST(Events, APointerPressGoesToTheTopmostRectAndItsDragAndReleaseFollowIt) {
+  EngineFixture f;
+  Touch* below = nullptr;
+  Touch* above = nullptr;
+  f.Scene("A", [&](Scene& s) {
+    SceneObject& canvas = s.CreateObject("Canvas");
+    SceneObject& b = canvas.CreateChild("below");
+    b.AddComponent<ScreenRect>(0.0f, 0.0f, 100.0f, 100.0f);
+    below = &b.AddComponent<Touch>();
+    SceneObject& a = canvas.CreateChild("above");
+    a.AddComponent<ScreenRect>(50.0f, 50.0f, 100.0f, 100.0f);
+    above = &a.AddComponent<Touch>();
+  });
+  f.engine.LoadSceneNow("A");
+  f.engine.PostPointer({PointerPhase::Press, 60, 60});
+  f.engine.PostPointer({PointerPhase::Drag, 10, 10});
+  f.engine.PostPointer({PointerPhase::Release, 10, 10});
+  f.engine.PostPointer({PointerPhase::Press, 10, 10});
+  f.engine.Step();
+  EXPECT_EQ(above->seen, (std::vector<std::string>{"down 60 60", "drag 10 10", "up 10 10"}));
+  EXPECT_EQ(below->seen, (std::vector<std::string>{"down 10 10"}));
 }
 
 }  // namespace

@@ -17,7 +17,16 @@ Engine* g_current = nullptr;
 template <typename F>
 void VisitTree(SceneObject& object, F& fn) {
   fn(object);
+  SceneObject::ChildWalk walk(object);
   for (int i = 0; i < object.ChildCount(); ++i) VisitTree(*object.Child(i), fn);
+}
+
+// The roots as they are now: hooks may move roots (PersistAcrossScenes) during a walk.
+std::vector<Handle<SceneObject>> RootsOf(const Scene& scene) {
+  std::vector<Handle<SceneObject>> roots;
+  roots.reserve(static_cast<size_t>(scene.RootCount()));
+  for (int i = 0; i < scene.RootCount(); ++i) roots.emplace_back(scene.Root(i));
+  return roots;
 }
 
 template <typename F>
@@ -44,10 +53,14 @@ Engine::Engine(Settings settings)
 Engine::~Engine() {
   // Tear everything down while the engine still answers the behaviours' calls.
   if (active_) {
-    for (int i = 0; i < active_->RootCount(); ++i) TearDownTree(*active_->Root(i));
+    for (const auto& root : RootsOf(*active_)) {
+      if (SceneObject* r = root.Get()) TearDownTree(*r);
+    }
     active_.reset();
   }
-  for (int i = 0; i < persistent_.RootCount(); ++i) TearDownTree(*persistent_.Root(i));
+  for (const auto& root : RootsOf(persistent_)) {
+    if (SceneObject* r = root.Get()) TearDownTree(*r);
+  }
   persistent_.roots_.clear();
   g_current = nullptr;
 }
@@ -105,11 +118,16 @@ void Engine::LoadPendingScene() {
 void Engine::SwitchScene(const std::string& name) {
   if (active_) {
     std::unique_ptr<Scene> old = std::move(active_);
+    const std::vector<Handle<SceneObject>> roots = RootsOf(*old);
     // Every object is disabled before any is torn down, as one scene ends.
-    for (int i = 0; i < old->RootCount(); ++i) {
-      ForEachBehaviourIn(*old->Root(i), [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+    for (const auto& root : roots) {
+      if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
+        ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+      }
     }
-    for (int i = 0; i < old->RootCount(); ++i) TearDownTree(*old->Root(i));
+    for (const auto& root : roots) {
+      if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) TearDownTree(*r);
+    }
     old->live_ = false;
   }
   auto scene = std::make_unique<Scene>(name);
@@ -117,15 +135,14 @@ void Engine::SwitchScene(const std::string& name) {
   active_ = std::move(scene);
   active_->live_ = true;
   // Created and enabled in hierarchy order; Starts come before their first frame.
-  for (int i = 0; i < active_->RootCount(); ++i) {
-    SceneObject* root = active_->Root(i);
-    auto activate = [](SceneObject& o) {
-      if (!o.ActiveInHierarchy()) return;
-      for (size_t c = 0; c < o.Components().size(); ++c) {
-        if (auto* b = dynamic_cast<SceneBehaviour*>(o.Components()[c].get())) b->ObjectActivated();
-      }
-    };
-    VisitTree(*root, activate);
+  auto activate = [](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    for (size_t c = 0; c < o.Components().size(); ++c) {
+      if (auto* b = dynamic_cast<SceneBehaviour*>(o.Components()[c].get())) b->ObjectActivated();
+    }
+  };
+  for (const auto& root : RootsOf(*active_)) {
+    if (SceneObject* r = root.Get()) VisitTree(*r, activate);
   }
   Notify([&](EngineObserver& o) { o.OnSceneLoaded(*active_); });
   scene_loaded_.Invoke(SceneLoadedEvent{name});

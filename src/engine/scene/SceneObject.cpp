@@ -42,6 +42,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parent_active) {
       }
     }
   }
+  ChildWalk walk(*this);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(active_in_hierarchy_);
 }
 
@@ -105,6 +106,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   for (const SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("\"{}\" cannot become a child of its own descendant \"{}\"", Path(), parent->Path());
+      return;
+    }
+  }
+  for (const SceneObject* busy : {parent_, parent}) {
+    if (busy && busy->child_walks_ > 0) {
+      Log::Error("\"{}\" cannot be moved while the children of \"{}\" are being activated or torn down; it stays "
+                 "where it is",
+                 Path(), busy->Path());
       return;
     }
   }

@@ -50,6 +50,8 @@ class SceneObject final : public EngineObject {
   int SiblingIndex() const;
   SceneObject& CreateChild(std::string name);
   // Re-parents (nullptr: to the scene's roots), keeping the world pose unless told not to.
+  // Refused, with an error in the log, while the engine walks the children of the old or the
+  // new parent (a hook that runs as the hierarchy is activated).
   void SetParent(SceneObject* parent, bool keep_world_pose = true);
   // "Root/Child/Grandchild".
   std::string Path() const;
@@ -90,6 +92,20 @@ class SceneObject final : public EngineObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   Scene& GetScene() const { return *scene_; }
+
+  // For the engine's walks: marks the children as being walked (by index) while it lives; moving a child out of, or
+  // into, an object whose children are being walked is refused.
+  class ChildWalk {
+   public:
+    explicit ChildWalk(SceneObject& object) : object_(object) { ++object_.child_walks_; }
+    ~ChildWalk() { --object_.child_walks_; }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+
+   private:
+    SceneObject& object_;
+  };
+
   bool DestroyRequested() const { return destroy_requested_; }
 
  private:
@@ -102,12 +118,14 @@ class SceneObject final : public EngineObject {
   void SetSceneRecursive(Scene& scene);
   std::unique_ptr<SceneObject> DetachFromParent();
 
+
   std::string name_;
   ObjectTag tag_;
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroy_requested_ = false;
+  int child_walks_ = 0;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
