@@ -16,16 +16,6 @@ using Manager = game::GameModeManager;
 const engine::Sprite kMusicMuteSprite{"music_mute"};
 const engine::Sprite kMusicUnMuteSprite{"music_unmute"};
 
-// A control button whose mark comes first (child 0) and its label after it.
-engine::Button& MakeMarkFirstButton(engine::SceneObject& parent, std::string name, std::string label) {
-  engine::SceneObject& object = parent.CreateChild(std::move(name));
-  object.AddComponent<engine::Image>();
-  engine::Button& button = object.AddComponent<engine::Button>();
-  MakeImage(object, "Mark", engine::Sprite{"Tick"});
-  MakeText(object, "Label", std::move(label));
-  return button;
-}
-
 engine::Button& MakeManagerButton(engine::SceneObject& parent, std::string name, std::string label,
                                   Manager& manager, void (Manager::*operation)()) {
   engine::Button& button = MakeButton(parent, std::move(name), std::move(label));
@@ -119,8 +109,8 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   MakeManagerButton(pause, "PauseHomeButton", "HOME", manager, &Manager::Home);
   // Driving controls: child 0 touch, child 1 steering wheel; the start steps set the marks.
   engine::SceneObject& controls = MakePanel(pause, "ControllerButtons");
-  OnClick(MakeMarkFirstButton(controls, "TouchButton", "TOUCH"), manager, &Manager::MobileTouchControl);
-  OnClick(MakeMarkFirstButton(controls, "SteeringWheelButton", "STEERING WHEEL"), manager,
+  OnClick(MakeMarkFirstButton(controls, "TouchButton", "TOUCH", true), manager, &Manager::MobileTouchControl);
+  OnClick(MakeMarkFirstButton(controls, "SteeringWheelButton", "STEERING WHEEL", true), manager,
           &Manager::MobileSteeringControl);
   manager.controllerBtns = controls;
 

@@ -30,6 +30,21 @@ engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::s
   return button;
 }
 
+engine::SceneObject& MakeMark(engine::SceneObject& button, bool shown) {
+  engine::SceneObject& mark = MakeImage(button, "Mark", engine::Sprite{"Tick"}).Owner();
+  mark.SetActive(shown);
+  return mark;
+}
+
+engine::Button& MakeMarkFirstButton(engine::SceneObject& parent, std::string name, std::string label, bool marked) {
+  engine::SceneObject& object = parent.CreateChild(std::move(name));
+  object.AddComponent<engine::Image>();
+  engine::Button& button = object.AddComponent<engine::Button>();
+  MakeMark(object, marked);
+  MakeText(object, "Label", std::move(label));
+  return button;
+}
+
 engine::Slider& MakeSlider(engine::SceneObject& parent, std::string name, float min, float max, float value) {
   return parent.CreateChild(std::move(name)).AddComponent<engine::Slider>(min, max, value);
 }

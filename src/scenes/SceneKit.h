@@ -20,6 +20,10 @@ engine::Text& MakeText(engine::SceneObject& parent, std::string name, std::strin
 engine::Image& MakeImage(engine::SceneObject& parent, std::string name, std::optional<engine::Sprite> sprite = {});
 // A button whose first child, "Label", carries its text.
 engine::Button& MakeButton(engine::SceneObject& parent, std::string name, std::string label);
+// A selection mark: the tick shown on the selected one of a group of buttons.
+engine::SceneObject& MakeMark(engine::SceneObject& button, bool shown);
+// A button whose mark comes first (child 0) and its label, "Label", after it.
+engine::Button& MakeMarkFirstButton(engine::SceneObject& parent, std::string name, std::string label, bool marked);
 engine::Slider& MakeSlider(engine::SceneObject& parent, std::string name, float min = 0, float max = 1,
                            float value = 1);
 engine::AudioSource& MakeAudio(engine::SceneObject& parent, std::string name, std::string clip,

@@ -12,22 +12,6 @@ namespace scenes {
 
 namespace {
 
-// A mark: the tick on the selected button.
-void MakeMark(engine::SceneObject& button, bool shown) {
-  MakeImage(button, "Mark", engine::Sprite{"Tick"}).Owner().SetActive(shown);
-}
-
-// A control button whose mark comes first (child 0) and its label after it.
-engine::Button& MakeMarkFirstButton(engine::SceneObject& parent, std::string name, std::string label,
-                                    bool marked) {
-  engine::SceneObject& object = parent.CreateChild(std::move(name));
-  object.AddComponent<engine::Image>();
-  engine::Button& button = object.AddComponent<engine::Button>();
-  MakeMark(object, marked);
-  MakeText(object, "Label", std::move(label));
-  return button;
-}
-
 struct QualityChoice {
   const char* name;
   const char* label;
