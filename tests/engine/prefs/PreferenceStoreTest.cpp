@@ -100,11 +100,13 @@ TEST(PreferenceStore, DescribeListsSortedTypedLines) {
   store->SetFloat("Big", 5000.0f);
   store->SetString("Android_App_ID", R"(say "hi" \ bye)");
   store->SetString("Empty", "");
+  store->SetString("Lines", "a\nb\tc");
   EXPECT_EQ(store->Describe(),
             "Android_App_ID = \"say \\\"hi\\\" \\\\ bye\" (string)\n"
             "Big = 5000 (float)\n"
             "Cash = 5000 (int)\n"
             "Empty = \"\" (string)\n"
+            "Lines = \"a\\nb\\tc\" (string)\n"
             "Music = 0.5 (float)\n"
             "SavedFuelValue = 0.1 (float)\n"
             "Sound = 1 (float)\n");
