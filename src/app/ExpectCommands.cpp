@@ -139,6 +139,8 @@ void RegisterExpectCommands(CommandRegistry& commands) {
                 }});
   commands.Add({"expect volume", "expect volume VALUE", "the master volume (what every sound is scaled by) is VALUE",
                 1, 1, [](Player& p, const Args& a) { ExpectNumber(p, a, "volume", p.Engine().App().MasterVolume()); }});
+  commands.Add({"expect quality", "expect quality LEVEL", "the graphics quality level in force is LEVEL", 1, 1,
+                [](Player& p, const Args& a) { ExpectNumber(p, a, "quality", p.Engine().App().QualityLevel()); }});
   commands.Add({"expect log", "expect log \"TEXT\"", "a line containing TEXT was logged since the script started", 1,
                 1, ExpectLog});
 }
