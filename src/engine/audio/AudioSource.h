@@ -29,7 +29,8 @@ class AudioSource : public SceneBehaviour {
   void SetLoop(bool loop) { loop_ = loop; }
   bool PlayOnStart() const { return play_on_start_; }
 
-  // Plays the clip from its start; nothing without a clip or on an inactive object.
+  // Plays the clip from its start, restarting it when it is playing; nothing without a
+  // clip or on an inactive object.
   void Play();
   void Stop();
   bool IsPlaying() const { return playing_; }

@@ -43,10 +43,8 @@ engine::TimedRoutine MainMenuManager::LoadScene(std::string sceneName) {
 
 void MainMenuManager::CashAdd(int cashQuantity) {
   AddToCashBalance(cashQuantity);
-  if (engine::AudioSource* sound = getRewardSound.Get()) {
-    if (sound->IsPlaying()) sound->Stop();
-    sound->Play();
-  }
+  // Play restarts the reward sound from its start when it is still playing.
+  if (engine::AudioSource* sound = getRewardSound.Get()) sound->Play();
   CashUpdate();
 }
 

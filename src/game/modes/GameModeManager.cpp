@@ -54,10 +54,8 @@ void GameModeManager::CashUpdate() { ShowCashBalance(cashText.Get()); }
 
 void GameModeManager::AddCash(int cashAmount) {
   AddToCashBalance(cashAmount);
-  if (engine::AudioSource* sound = getRewardSound.Get()) {
-    if (sound->IsPlaying()) sound->Stop();
-    sound->Play();
-  }
+  // Play restarts the reward sound from its start when it is still playing.
+  if (engine::AudioSource* sound = getRewardSound.Get()) sound->Play();
   CashUpdate();
 }
 
