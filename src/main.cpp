@@ -29,15 +29,12 @@ std::string Footer() {
          "so it gives the same result every time; a script runs on the store at --prefs, else on the\n"
          "user's store (" +
          engine::PreferenceStore::DefaultPath("stuntdrive") +
-         "); --prefs-memory forces the store in memory.\n"
-         "Limits: --fps from " +
-         fmt::format("{} to {}", app::PlayerLimits::kMinFps, app::PlayerLimits::kMaxFps) +
-         "; a run steps at most " +
-         fmt::format("{} s ({} days)", app::PlayerLimits::kMaxRunSeconds, app::PlayerLimits::kMaxRunSeconds / 86400) +
-         " of simulated time in all (wait, frames and every command that steps); pointer\n"
-         "coordinates from 0 to " +
-         fmt::format("{}", app::PlayerLimits::kMaxPointerCoordinate) +
-         " pixels. Outside them: an option error or a script error (exit status 2).\n"
+         "); --prefs-memory forces the store in memory.\n" +
+         fmt::format("Limits: --fps from {} to {}; a run steps at most {} s ({} days) of simulated time in all\n"
+                     "(wait, frames and every command that steps); pointer coordinates from 0 to {} pixels.\n"
+                     "Outside them: an option error or a script error (exit status 2).\n",
+                     app::PlayerLimits::kMinFps, app::PlayerLimits::kMaxFps, app::PlayerLimits::kMaxRunSeconds,
+                     app::PlayerLimits::kMaxRunSeconds / 86400, app::PlayerLimits::kMaxPointerCoordinate) +
          "Exit status: 0 every expectation held, 1 an expectation failed, 2 a script error.\n";
 }
 
