@@ -26,6 +26,7 @@
 #include "engine/routine/DelayedCallQueue.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScreenOverlays.h"
 
 #include <functional>
 #include <map>
@@ -104,6 +105,8 @@ class Engine {
 
   // Work to run on the main thread at the next frame's event step; callable from any thread.
   void Post(std::function<void()> work);
+  // A press goes to the topmost touch target under it (engine/ui/TouchTargets.h); its drag and
+  // release follow it there.
   void PostPointer(PointerEvent event);
   void PostSuspend(bool paused);
   void PostFocus(bool has_focus);
@@ -115,6 +118,8 @@ class Engine {
   Clock& GetClock() { return clock_; }
   Random& GetRandom() { return random_; }
   AppServices& App() { return app_; }
+  // What the platform draws above every canvas; it takes every touch.
+  ScreenOverlays& Overlays() { return overlays_; }
   RoutineScheduler& Routines() { return routines_; }
   DelayedCallQueue& DelayedCalls() { return delayed_calls_; }
 
@@ -159,6 +164,7 @@ class Engine {
   Clock clock_;
   Random random_;
   AppServices app_;
+  ScreenOverlays overlays_;
   RoutineScheduler routines_;
   DelayedCallQueue delayed_calls_;
 
