@@ -51,6 +51,14 @@ class GMLongDrive : public GameModeManager {
   // A random spot for the car, and the player 4 along world x from it.
   void SetRandomCarAndPlayerPosition();
 
+  // The info panel: shown at once with its button locked, the text typed in as the
+  // objective is; a new text stops the typing of the previous one.
+  void ShowInfo(std::string _dialouge);
+  void CloseInfoPanel();
+  engine::TimedRoutine loadInfoLetter(std::string sentence);
+
+  const engine::MethodTable& ExposedMethods() const override;
+
  private:
   std::string RestartSceneName() const override;
   void BeforeStartSteps() override;
