@@ -3,8 +3,9 @@
 // cameras and player, the cash display and rewards, pause and resume with the time scale and
 // the master volume, leaving the scene through the loading panel, the win, lose, wasted and
 // blast sequences, the minimap and radio switches, placing the player, the driving-control
-// and quality settings, the objective typewriter and the radio's station button. Each mode fills in the few points where it differs (the private hooks
-// below, one per difference), and keeps its own static Instance.
+// and quality settings, the objective typewriter and the radio's station button. Each mode
+// fills in the few points where it differs (the private hooks below, one per difference),
+// and keeps its own static Instance.
 //
 // Choice: a pending pause freeze must not undo a later return to normal time. Every
 // operation that sets the time scale back to 1 (Resume, Home, Restart, Next) also stops the
