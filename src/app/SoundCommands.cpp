@@ -40,8 +40,9 @@ std::vector<std::string> PlayingSounds(Player& player) {
   for (const engine::SceneBehaviour* behaviour : player.Engine().Behaviours()) {
     const auto* sound = dynamic_cast<const engine::AudioSource*>(behaviour);
     if (!sound || !sound->IsPlaying()) continue;
-    lines.push_back(fmt::format("{}: {}{}, loudness {}", player.Paths().DisplayPath(sound->Owner()), sound->Clip()->name,
-                                sound->Loop() ? " (looping)" : "", sound->Loudness()));
+    lines.push_back(fmt::format("{}: {}{}, loudness {}", player.Paths().DisplayPath(sound->Owner()),
+                                sound->Clip() ? sound->Clip()->name : "(no clip)", sound->Loop() ? " (looping)" : "",
+                                sound->Loudness()));
   }
   return lines;
 }

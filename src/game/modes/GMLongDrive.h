@@ -1,6 +1,7 @@
 #pragma once
 // The long drive's game-mode manager (scene "DesertDrive"): the shared manager with the
-// long drive's activities, its car and the medium rectangle around the pause and the blast.
+// long drive's activities, its car, its info panel and the medium rectangle around the pause
+// and the blast.
 // Other behaviours reach it through Instance, through FindInScene or by the named messages
 // "CashUpdate" and "PlayerCarBlast".
 //
