@@ -73,7 +73,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   engine::SceneObject& canvas =
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = false, .safety_buttons_shown = true});
 
-  // The info typewriter types into child 0; the button on child 1 closes the panel.
+  // The info typewriter types into child 0 and binds the button on child 1.
   engine::SceneObject& info = MakePanel(canvas, "InfoPanel", false);
   MakeText(info, "InfoText");
   OnClick(MakeButton(info, "InfoOkButton", "OK"), manager, &game::GMLongDrive::CloseInfoPanel);

@@ -114,7 +114,7 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
           &Manager::MobileSteeringControl);
   manager.controllerBtns = controls;
 
-  // The objective is typed into Dialogue; the OK button (child 2) closes the panel.
+  // The objective typewriter opens it and binds its OK button (child 2).
   engine::SceneObject& objective = MakePanel(canvas, "ObjectivePanel", false);
   manager.objectivePanel = objective;
   MakeText(objective, "ObjectiveTitle", "OBJECTIVE");
