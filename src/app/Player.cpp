@@ -141,7 +141,7 @@ void Player::StepFrames(long long frames) {
 void Player::StepSeconds(double seconds) {
   // Checked before rounding, so that a huge time cannot overflow the frame count.
   if (!(seconds <= PlayerLimits::kMaxRunSeconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
-  const long long frames = std::llround(seconds / engine_.FrameSecondsSetting());
+  const long long frames = engine_.FramesFor(seconds);
   CheckRunLength(frames, fmt::format("{} s", seconds));
   StepFrames(frames);
 }

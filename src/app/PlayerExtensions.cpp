@@ -10,6 +10,8 @@ namespace app {
 // a section is a title and a function returning its lines.
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections) {
   RegisterTouchCommands(commands, sections);
+  RegisterSoundCommands(commands, sections);
+  RegisterMessageCommands(commands);
 }
 
 }  // namespace app

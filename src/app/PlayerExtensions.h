@@ -10,4 +10,9 @@ namespace app {
 
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections);
 
+// Expectations on sounds and the "sounds" section (SoundCommands.cpp).
+void RegisterSoundCommands(CommandRegistry& commands, ScreenSections& sections);
+// Named messages to an object's behaviours (MessageCommands.cpp).
+void RegisterMessageCommands(CommandRegistry& commands);
+
 }  // namespace app

@@ -76,7 +76,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   // The info typewriter types into child 0 and binds the button on child 1.
   engine::SceneObject& info = MakeFullScreenPanel(canvas, "InfoPanel", false);
   MakeText(info, "InfoText");
-  MakeButton(info, "InfoOkButton", "OK");
+  OnClick(MakeButton(info, "InfoOkButton", "OK"), manager, &game::GMLongDrive::CloseInfoPanel);
   manager.infoPanel = info;
 
   manager.loading = BuildLoadingPanel(canvas);

@@ -59,8 +59,8 @@ void BuildHud(engine::SceneObject& canvas, Manager& manager, const HudLayout& la
   engine::Button& exit = MakeButton(vehicle, "CarExitButton", "EXIT CAR");
   exit.Owner().SetActive(false);
   manager.carExitBtn = exit;
-  // The radio button's station step comes with the car radio.
-  engine::Button& radio = MakeButton(vehicle, "RadioButton", "RADIO");
+  // The radio button steps through the stations and off.
+  engine::Button& radio = MakeManagerButton(vehicle, "RadioButton", "RADIO", manager, &Manager::ChangeCarMusic);
   engine::Image* radioImage = radio.Owner().GetComponent<engine::Image>();
   radioImage->SetSprite(kMusicUnMuteSprite);
   manager.carMusicBtnImage = radioImage;
@@ -119,7 +119,7 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   manager.objectivePanel = objective;
   MakeText(objective, "ObjectiveTitle", "OBJECTIVE");
   manager.Dialogue = MakeText(objective, "Dialogue");
-  MakeButton(objective, "ObjectiveOkButton", "OK");
+  MakeManagerButton(objective, "ObjectiveOkButton", "OK", manager, &Manager::ObjectPanelOff);
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ TEST(PlayerLimitsTest, TheLimitCountsEveryFrameOfTheRun) {
             std::string::npos)
       << out.str();
   EXPECT_EQ(out.str().find("error line 3"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("done: 0 expectations passed, 0 failed, 1 script errors"), std::string::npos) << out.str();
+  // A positive wait steps at least one frame, so even 0.2 s at 1 fps is past the limit.
+  EXPECT_NE(out.str().find("error line 5: 0.2 s would take the run past its limit"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("done: 0 expectations passed, 0 failed, 2 script errors"), std::string::npos) << out.str();
 }
 
 TEST(PlayerLimitsTest, AFrameRateOutsideOneToAThousandIsRefused) {

@@ -1,12 +1,14 @@
 #pragma once
-// The mission countdown. The game-mode managers call none of its operations themselves;
-// the class exists so that scenes and lookups can name it.
+// The mission countdown. Only the operations the game-mode managers call are declared so far.
 
 #include "engine/scene/SceneBehaviour.h"
 
 namespace game {
 
-// Body comes with the stunt-missions issue.
-class LevelTimer : public engine::SceneBehaviour {};
+class LevelTimer : public engine::SceneBehaviour {
+ public:
+  // Body comes with the stunt-missions issue.
+  void ResumeT() {}
+};
 
 }  // namespace game

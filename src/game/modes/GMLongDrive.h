@@ -1,6 +1,7 @@
 #pragma once
 // The long drive's game-mode manager (scene "DesertDrive"): the shared manager with the
-// long drive's activities, its car and the medium rectangle around the pause and the blast.
+// long drive's activities, its car, its info panel and the medium rectangle around the pause
+// and the blast.
 // Other behaviours reach it through Instance, through FindInScene or by the named messages
 // "CashUpdate" and "PlayerCarBlast".
 //
@@ -50,6 +51,14 @@ class GMLongDrive : public GameModeManager {
   void SetCarPositionAndRotation(const engine::Transform& carPosition);
   // A random spot for the car, and the player 4 along world x from it.
   void SetRandomCarAndPlayerPosition();
+
+  // The info panel: shown at once with its button locked, the text typed in as the
+  // objective is; a new text stops the typing of the previous one.
+  void ShowInfo(std::string _dialouge);
+  void CloseInfoPanel();
+  engine::TimedRoutine loadInfoLetter(std::string sentence);
+
+  const engine::MethodTable& ExposedMethods() const override;
 
  private:
   std::string RestartSceneName() const override;

@@ -243,7 +243,15 @@ const engine::MethodTable& GameModeManager::ExposedMethods() const {
           .Routine("Timescalewait", &GameModeManager::Timescalewait)
           .Routine("ShowWinPanel", &GameModeManager::ShowWinPanel)
           .Routine("TimeScaleWaitForWin", &GameModeManager::TimeScaleWaitForWin)
-          .Routine("TimeScaleWaitForBlast", &GameModeManager::TimeScaleWaitForBlast);
+          .Routine("TimeScaleWaitForBlast", &GameModeManager::TimeScaleWaitForBlast)
+          // The objective panel and the radio, as the scene's event lists call them.
+          .Method("ObjectPanelOn", &GameModeManager::ObjectPanelOn)
+          .Method("ShowObjective", &GameModeManager::ShowObjective)
+          .Method("ObjectPanelOff", &GameModeManager::ObjectPanelOff)
+          .Method("ChangeCarMusic", &GameModeManager::ChangeCarMusic)
+          .Method("ResetCarMusicIcon", &GameModeManager::ResetCarMusicIcon)
+          .Routine("loadLetter", &GameModeManager::loadLetter)
+          .Routine("ObjectivePanelOff", &GameModeManager::ObjectivePanelOff);
   return table;
 }
 

@@ -2,9 +2,10 @@
 // What the two game-mode managers (GMOpenWorld, GMLongDrive) share: the scene's HUD, panels,
 // cameras and player, the cash display and rewards, pause and resume with the time scale and
 // the master volume, leaving the scene through the loading panel, the win, lose, wasted and
-// blast sequences, the minimap and radio switches, placing the player and the driving-control
-// and quality settings. Each mode fills in the few points where it differs (the private hooks
-// below, one per difference), and keeps its own static Instance.
+// blast sequences, the minimap and radio switches, placing the player, the driving-control
+// and quality settings, the objective typewriter and the radio's station button. Each mode
+// fills in the few points where it differs (the private hooks below, one per difference),
+// and keeps its own static Instance.
 //
 // Choice: a pending pause freeze must not undo a later return to normal time. Every
 // operation that sets the time scale back to 1 (Resume, Home, Restart, Next) also stops the
@@ -63,8 +64,10 @@ class GameModeManager : public engine::SceneBehaviour {
   engine::Sprite musicUnMuteSprite;
 
  private:
-  [[maybe_unused]] int carMusic = 0;  // radio station (the radio button); 0 in every newly loaded scene
-  int RewardNbr = 0;                  // what the next rewarded ad pays; kept after a payout
+  // The radio position: 0 to n - 1 the station last selected, n (the clips' count) off; 0 in
+  // every newly loaded scene.
+  int carMusic = 0;
+  int RewardNbr = 0;  // what the next rewarded ad pays; kept after a payout
 
  public:
   engine::Handle<engine::AudioSource> getRewardSound;
@@ -107,6 +110,17 @@ class GameModeManager : public engine::SceneBehaviour {
   void SetPlayerPositionAndRotation(const engine::Transform& PlayerPosition);
   void CarExit();
 
+  // The objective panel: shown with its OK button locked; the objective typed in (a typing
+  // still running goes on beside the new one); closed 1 s after its OK button.
+  void ObjectPanelOn();
+  void ShowObjective(std::string _dialouge);
+  void ObjectPanelOff();
+
+  // The radio button: the next station, or off after the last; with no stations it does
+  // nothing but warn.
+  void ChangeCarMusic();
+  void ResetCarMusicIcon();
+
   // Driving controls.
   void InitializeData();
   void MobileTouchControl();
@@ -118,8 +132,17 @@ class GameModeManager : public engine::SceneBehaviour {
   engine::TimedRoutine ShowWinPanel(float time);
   engine::TimedRoutine TimeScaleWaitForWin();
   engine::TimedRoutine TimeScaleWaitForBlast();
+  // The objective typed one UTF-16 code unit every 0.04 s after 1 s; then its OK button unlocks.
+  engine::TimedRoutine loadLetter(std::string sentence);
+  // 1 s later: the in-car HUD, the countdown resumed, the panel hidden.
+  engine::TimedRoutine ObjectivePanelOff();
 
   const engine::MethodTable& ExposedMethods() const override;
+
+ protected:
+  // The typewriters' sound: restarted when the typing begins, stopped when it ends.
+  void RestartTypingSound();
+  void StopTypingSound();
 
  private:
   // Time scale 1, with any pending pause freeze dropped.
