@@ -163,7 +163,8 @@ void Engine::Step() {
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   RunStarts();
-  // The physics step and its contacts come here once a physics world exists.
+  if (active_) active_->StepPhysics(clock_.FrameSeconds());
+  persistent_.StepPhysics(clock_.FrameSeconds());
   RunFrames();
   routines_.ResumeDue();
   delayed_calls_.FireDue();

@@ -6,7 +6,8 @@
 //      posted work (taps, SDK callbacks handed over from other threads), pointer events,
 //      application pause and focus changes
 //   2. Start of every behaviour that is enabled and active and has not started
-//   3. the physics step and its contacts (no physics world exists yet)
+//   3. the physics steps of the active scene's world, then the persistent objects' world, each
+//      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time)
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
 //   5. timed routines that are due (seconds, one frame, conditions), then delayed calls
 //   6. immediate-mode GUI events (kGuiEventsPerFrame of them)

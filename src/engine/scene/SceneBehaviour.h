@@ -21,6 +21,8 @@
 namespace engine {
 
 struct PointerEvent;
+struct TriggerContact;
+struct CollisionContact;
 
 class SceneBehaviour : public Component {
  public:
@@ -58,6 +60,12 @@ class SceneBehaviour : public Component {
   virtual void Start() {}
   virtual void OnFrame() {}
   virtual void OnGui() {}
+  // Physics contacts of this object's colliders, after the frame's physics steps (rules in
+  // engine/physics/PhysicsTypes.h).
+  virtual void OnTriggerEnter(const TriggerContact&) {}
+  virtual void OnTriggerStay(const TriggerContact&) {}
+  virtual void OnTriggerExit(const TriggerContact&) {}
+  virtual void OnCollisionEnter(const CollisionContact&) {}
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerDrag(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}

@@ -166,6 +166,7 @@ SceneObject& SceneObject::Root() {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
+  components_.back()->OnAttached();
   auto* behaviour = dynamic_cast<SceneBehaviour*>(components_.back().get());
   if (!behaviour) return;
   Engine::Current().RegisterBehaviour(*behaviour);
