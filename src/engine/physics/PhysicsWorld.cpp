@@ -437,9 +437,9 @@ struct PhysicsWorld::Impl {
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {
       const WheelSpec& spec = wheels->Wheels()[static_cast<size_t>(i)];
       vehicle.applyEngineForce(spec.driven ? wheels->EngineForce() : 0.0f, i);
-      vehicle.setBrake(wheels->Brake(), i);
-      // Bullet turns a positive angle towards -x with these axes.
-      vehicle.setSteeringValue(spec.steered ? -wheels->Steering() : 0.0f, i);
+      // Bullet takes the brake as an impulse per step.
+      vehicle.setBrake(static_cast<btScalar>(wheels->Brake() * kStepSeconds), i);
+      vehicle.setSteeringValue(spec.steered ? wheels->Steering() : 0.0f, i);
     }
     if (wheels->EngineForce() != 0.0f || wheels->Steering() != 0.0f) body.rigid->activate(true);
   }
