@@ -48,6 +48,13 @@ Engine::Engine(Settings settings)
   }
   g_current = this;
   persistent_.live_ = true;
+  fixed_step_ = [this] {
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+      SceneBehaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_called_) b->OnFixedStep();
+    }
+  };
 }
 
 Engine::~Engine() {
@@ -163,7 +170,7 @@ void Engine::Step() {
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   RunStarts();
-  if (active_) active_->StepPhysics(clock_.FrameSeconds());
+  if (active_) active_->StepPhysics(clock_.FrameSeconds(), fixed_step_);
   persistent_.StepPhysics(clock_.FrameSeconds());
   RunFrames();
   routines_.ResumeDue();

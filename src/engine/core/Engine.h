@@ -7,7 +7,9 @@
 //      application pause and focus changes
 //   2. Start of every behaviour that is enabled and active and has not started
 //   3. the physics steps of the active scene's world, then the persistent objects' world, each
-//      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time)
+//      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time);
+//      before each step of the active scene's world, OnFixedStep of every started, enabled
+//      and active behaviour, in creation order
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
 //   5. timed routines that are due (seconds, one frame, conditions), then delayed calls
 //   6. immediate-mode GUI events (kGuiEventsPerFrame of them)
@@ -179,6 +181,8 @@ class Engine {
   std::vector<std::function<void()>> delivering_;
   Handle<SceneObject> pointer_target_;
 
+  // Runs OnFixedStep of the started behaviours before each physics step of the active scene.
+  std::function<void()> fixed_step_;
   std::unique_ptr<PreferenceStore> own_preferences_;
   PreferenceStore* preferences_ = nullptr;
   std::vector<EngineObserver*> observers_;

@@ -499,7 +499,7 @@ void PhysicsWorld::Add(PhysicsBody& body) {
   impl_->membership_dirty = true;
 }
 
-void PhysicsWorld::Advance(double scaled_seconds) {
+void PhysicsWorld::Advance(double scaled_seconds, const std::function<void()>& before_step) {
   Impl& impl = *impl_;
   impl.contacts.BeginFrame();
   if (scaled_seconds <= 0) return;
@@ -512,8 +512,9 @@ void PhysicsWorld::Advance(double scaled_seconds) {
     impl.accumulator = std::max(0.0, impl.accumulator - steps * kStepSeconds);
   }
   if (steps == 0) return;
-  impl.Sync();
   for (int i = 0; i < steps; ++i) {
+    if (before_step) before_step();
+    impl.Sync();
     impl.BeforeStep();
     impl.world.stepSimulation(static_cast<btScalar>(kStepSeconds), 0, static_cast<btScalar>(kStepSeconds));
     ++impl.steps;

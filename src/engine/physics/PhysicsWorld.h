@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -40,7 +41,9 @@ class PhysicsWorld {
   void Add(PhysicsBody& body);
 
   // One frame's physics: the fixed steps that `scaled_seconds` completes, then the contacts.
-  void Advance(double scaled_seconds);
+  // `before_step` (when set) runs before each step, after the world took the scene's changes
+  // of the frame; what it changes on bodies (velocities) acts in that very step.
+  void Advance(double scaled_seconds, const std::function<void()>& before_step = {});
 
   // The nearest non-trigger collider on a layer of `filter` that the ray from `origin`
   // along `direction` meets within `max_distance` (kUnlimited: no limit). The world first

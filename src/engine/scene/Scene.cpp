@@ -14,8 +14,8 @@ PhysicsWorld& Scene::Physics() {
   return *physics_;
 }
 
-void Scene::StepPhysics(double scaled_seconds) {
-  if (physics_) physics_->Advance(scaled_seconds);
+void Scene::StepPhysics(double scaled_seconds, const std::function<void()>& before_step) {
+  if (physics_) physics_->Advance(scaled_seconds, before_step);
 }
 
 SceneObject& Scene::CreateObject(std::string name) {

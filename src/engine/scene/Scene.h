@@ -35,7 +35,7 @@ class Scene {
   PhysicsWorld& Physics();
   bool HasPhysics() const { return physics_ != nullptr; }
   // The frame's physics step (step 3 of the frame); nothing for a scene without a world.
-  void StepPhysics(double scaled_seconds);
+  void StepPhysics(double scaled_seconds, const std::function<void()>& before_step = {});
 
   // Depth-first, parents before children, in child order. The callback must not change the
   // hierarchy; collect first and act after.

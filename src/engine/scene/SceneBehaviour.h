@@ -59,6 +59,9 @@ class SceneBehaviour : public Component {
   virtual void OnEnabled() {}
   virtual void Start() {}
   virtual void OnFrame() {}
+  // Before each fixed physics step of the active scene (0, 1 or more a frame): movement that
+  // must not depend on the frame rate goes here.
+  virtual void OnFixedStep() {}
   virtual void OnGui() {}
   // Physics contacts of this object's colliders, after the frame's physics steps (rules in
   // engine/physics/PhysicsTypes.h).

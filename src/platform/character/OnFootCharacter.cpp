@@ -13,7 +13,7 @@ namespace {
 constexpr float kDeadZone = 1e-3f;
 }
 
-void OnFootCharacter::OnFrame() {
+void OnFootCharacter::OnFixedStep() {
   engine::PhysicsBody* body = Owner().GetComponent<engine::PhysicsBody>();
   const engine::CapsuleCollider* capsule = Owner().GetComponent<engine::CapsuleCollider>();
   walking_ = false;

@@ -18,7 +18,8 @@ class OnFootCharacter : public engine::SceneBehaviour {
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
 
-  void OnFrame() override;
+  // Reads the axes before each physics step, so a walk is the same at any frame rate.
+  void OnFixedStep() override;
   // Whether it walks now (axes non-zero and able to).
   bool Walking() const { return walking_; }
 
