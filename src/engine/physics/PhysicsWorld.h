@@ -55,6 +55,9 @@ class PhysicsWorld {
   void SetGravity(const glm::vec3& gravity);
   // Fixed steps run since the world was made.
   long long StepCount() const;
+  // Heap allocations the physics backend has made in this process (its own allocator, which
+  // a count of operator new does not see); for benchmarks.
+  static long long BackendAllocations();
 
  private:
   struct Impl;
