@@ -12,6 +12,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterTouchCommands(commands, sections);
   RegisterSoundCommands(commands, sections);
   RegisterMessageCommands(commands);
+  RegisterWorldCommands(commands, sections);
 }
 
 }  // namespace app

@@ -14,5 +14,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
 void RegisterSoundCommands(CommandRegistry& commands, ScreenSections& sections);
 // Named messages to an object's behaviours (MessageCommands.cpp).
 void RegisterMessageCommands(CommandRegistry& commands);
+// Driving, walking, set-ups and world checks; the "world" section (WorldCommands.cpp).
+void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // The "DesertDrive" scene: the long-drive manager with its sounds, the on-foot player beside
 // the long-drive car, the two cameras (the vehicle camera follows that car), the activities
 // (all hidden: the manager shows the current one), the start spots, and the canvas with the
-// HUD, the panels, the info panel and the loading panel (last, so it covers all).
+// HUD, the panels, the info panel and the loading panel (last, so it covers all). The world:
+// the ground, the long-drive road along +z, the fuel stations, the petrol cans and water.
 #include "engine/scene/SceneObject.h"
 #include "game/modes/GMLongDrive.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -10,6 +11,10 @@
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
+#include "scenes/WorldKit.h"
+#include "scenes/WorldLayout.h"
+
+#include "engine/physics/Collider.h"
 
 #include <array>
 #include <string>
@@ -18,7 +23,7 @@ namespace scenes {
 
 namespace {
 
-const glm::vec3 kCarStart{0.0f, 0.0f, 10.0f};
+const glm::vec3 kCarStart = layout::kDesertCarStart;
 
 struct Spot {
   glm::vec3 position;
@@ -32,20 +37,33 @@ constexpr std::array<Spot, 3> kCarSpots = {{
 
 constexpr std::array<const char*, 4> kActivities = {"Activity0", "Activity1", "Activity2", "Activity3"};
 
-// The long-drive car. Its children follow the cars' layout: 0 the body (hidden while an
-// open-world car is driven), 1 named with the car's number, 2 the wheels, 3 the safety
-// shield, 4 the blast effect.
+// The long-drive car, in the cars' layout (WorldKit.h). It waits with its engine running,
+// so that it drives as soon as someone is at the wheel.
 platform::VehicleController& BuildCar(engine::Scene& scene, game::GMLongDrive& manager) {
   engine::SceneObject& car = scene.CreateObject("PlayerCar");
-  car.SetTag("Car");
-  car.GetTransform().SetLocalPosition(kCarStart);
-  car.CreateChild("Body");
-  car.CreateChild("0");
-  car.CreateChild("Wheels");
-  car.CreateChild("SafetyShield").SetActive(false);
-  car.CreateChild("BlastEffect").SetActive(false);
+  platform::VehicleController& controller = MakeCar(car, 0, kCarStart);
+  controller.engineRunningAtStart = true;
   manager.playerCar = car;
-  return car.AddComponent<platform::VehicleController>();
+  return controller;
+}
+
+void BuildWorld(engine::Scene& scene) {
+  MakeGround(scene);
+  MakeRoad(scene, "Road", layout::kDesertRoadCenter, layout::kDesertRoadSize);
+  // Child i is station i; its first child is the sign that the nearest station shows.
+  engine::SceneObject& stations = scene.CreateObject("FuelStations");
+  for (int i = 0; i < static_cast<int>(layout::kFuelStations.size()); ++i) {
+    engine::SceneObject& station = MakeZone(stations, "FuelStation" + std::to_string(i),
+                                            layout::kFuelStations[static_cast<size_t>(i)], layout::kFuelStationSize);
+    station.CreateChild("Sign").SetActive(false);
+  }
+  engine::SceneObject& cans = scene.CreateObject("Petrol Cans");
+  for (int i = 0; i < static_cast<int>(layout::kPetrolCans.size()); ++i) {
+    engine::SceneObject& can = cans.CreateChild("PetrolCan" + std::to_string(i));
+    can.GetTransform().SetPosition(layout::kPetrolCans[static_cast<size_t>(i)]);
+    can.AddComponent<engine::BoxCollider>(glm::vec3(0.5f));
+  }
+  MakeZone(scene, "Water", layout::kDesertWater, layout::kDesertWaterSize, "Water");
 }
 
 }  // namespace
@@ -53,9 +71,10 @@ platform::VehicleController& BuildCar(engine::Scene& scene, game::GMLongDrive& m
 void BuildDesertDrive(engine::Scene& scene) {
   game::GMLongDrive& manager = scene.CreateObject("GMLongDrive").AddComponent<game::GMLongDrive>();
   BuildManagerSounds(manager);
-  BuildPlayer(scene, manager, kCarStart + glm::vec3(4.0f, 0.0f, 0.0f));
+  BuildPlayer(scene, manager, layout::kDesertPlayerStart);
   platform::VehicleController& car = BuildCar(scene, manager);
   BuildCameras(scene, manager).followedVehicle = car;
+  BuildWorld(scene);
 
   engine::SceneObject& activities = scene.CreateObject("Activities");
   for (const char* name : kActivities) activities.CreateChild(name).SetActive(false);

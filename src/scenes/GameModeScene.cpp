@@ -1,6 +1,12 @@
 #include "scenes/GameModeScene.h"
 
 #include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "platform/character/OnFootCharacter.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/SceneKit.h"
 
@@ -144,10 +150,16 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, Manager& manager, const g
   engine::SceneObject& player = scene.CreateObject("Player");
   player.SetTag("Player");
   player.GetTransform().SetLocalPosition(position);
+  // Feet at the object's origin; it walks upright, so its rotation stays frozen.
+  player.AddComponent<engine::CapsuleCollider>(0.35f, 1.8f).SetCenter(glm::vec3(0.0f, 0.9f, 0.0f));
+  player.AddComponent<engine::PhysicsBody>(70.0f).SetConstraints(engine::BodyConstraints::FreezeRotation);
+  player.AddComponent<platform::OnFootCharacter>();
+  // Layer 1 carries the arms' holding pose.
+  player.AddComponent<engine::Animator>(std::vector<engine::AnimationClip>{}, 2);
   engine::SceneObject& body = player.CreateChild("Model").CreateChild("Body");
   body.CreateChild("Skeleton");
-  body.CreateChild("BodyMesh");
-  body.CreateChild("HeadMesh");
+  body.CreateChild("BodyMesh").AddComponent<engine::Renderer>();
+  body.CreateChild("HeadMesh").AddComponent<engine::Renderer>();
   manager.player = player;
   return player;
 }
@@ -156,9 +168,15 @@ platform::FollowCamera& BuildCameras(engine::Scene& scene, Manager& manager) {
   // The player starts on foot.
   engine::SceneObject& vehicleCamera = scene.CreateObject("VehicleCamera");
   vehicleCamera.SetActive(false);
+  // Whichever of the two is shown is the main camera.
+  vehicleCamera.SetTag("MainCamera");
+  vehicleCamera.AddComponent<engine::Camera>();
   platform::FollowCamera& follow = vehicleCamera.AddComponent<platform::FollowCamera>();
   manager.vehicleCamera = vehicleCamera;
-  manager.playerCamera = scene.CreateObject("PlayerCamera");
+  engine::SceneObject& playerCamera = scene.CreateObject("PlayerCamera");
+  playerCamera.SetTag("MainCamera");
+  playerCamera.AddComponent<engine::Camera>();
+  manager.playerCamera = playerCamera;
   return follow;
 }
 

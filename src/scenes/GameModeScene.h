@@ -15,11 +15,14 @@ namespace scenes {
 // the three stations of carMusicsList), and the radio button's two icons.
 void BuildManagerSounds(game::GameModeManager& manager);
 
-// "Player", tagged "Player", at `position`; its child 0's child 0 holds the body parts
-// ("Skeleton", "BodyMesh", "HeadMesh").
+// "Player", tagged "Player", at `position`: the on-foot character (capsule collider,
+// PhysicsBody with rotation frozen, OnFootCharacter, an Animator with two layers); its child
+// 0's child 0 holds the body parts ("Skeleton", then the two body renderers "BodyMesh" and
+// "HeadMesh").
 engine::SceneObject& BuildPlayer(engine::Scene& scene, game::GameModeManager& manager, const glm::vec3& position);
 
-// "VehicleCamera" (hidden, carries the FollowCamera) and "PlayerCamera" (shown).
+// "VehicleCamera" (hidden, carries the FollowCamera) and "PlayerCamera" (shown), both
+// cameras tagged "MainCamera", so the shown one is the main camera.
 platform::FollowCamera& BuildCameras(engine::Scene& scene, game::GameModeManager& manager);
 
 struct HudLayout {

@@ -44,3 +44,30 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, DefaultScenarioTest, ::testing::Values(30.0
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+std::string PlayDefaultScenario(double fps) {
+  ads::Ads_SDK_Manage::isAdsInitialize = false;
+  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
+  PlayerOptions options;
+  options.fps = fps;
+  options.locate_line = DefaultScenarioLocation;
+  std::istringstream script(DefaultScenarioText());
+  std::ostringstream out;
+  RunScript(options, script, out);
+  return out.str();
+}
+
+// The world's physics included: the same script, seed and frame rate print the same.
+TEST(DefaultScenarioTest, TheSameScriptAndSeedPrintTheSameTwice) {
+  for (double fps : {60.0, 144.0}) {
+    const std::string first = PlayDefaultScenario(fps);
+    EXPECT_NE(first.find("followed car PlayerCar"), std::string::npos);
+    EXPECT_EQ(first, PlayDefaultScenario(fps)) << fps << " fps";
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -59,6 +59,14 @@ Engine::Engine(Settings settings)
   g_current = this;
   main_thread::Claim();
   persistent_.live_ = true;
+  fixed_step_ = [this] {
+    const auto& all = behaviours_.Items();
+    const size_t count = all.size();
+    for (size_t i = 0; i < count; ++i) {
+      SceneBehaviour* b = all[i];
+      if (b && b->started_ && b->enabled_called_) b->OnFixedStep();
+    }
+  };
 }
 
 Engine::~Engine() {
@@ -205,7 +213,8 @@ void Engine::Step() {
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   RunStarts();
-  // The physics step and its contacts come here once a physics world exists.
+  if (active_) active_->StepPhysics(clock_.FrameSeconds(), fixed_step_);
+  persistent_.StepPhysics(clock_.FrameSeconds());
   RunFrames();
   routines_.ResumeDue();
   delayed_calls_.FireDue();

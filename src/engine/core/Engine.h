@@ -6,7 +6,10 @@
 //      posted work (taps, SDK callbacks handed over from other threads), pointer events,
 //      application pause and focus changes; then lines other threads have logged
 //   2. Start of every behaviour that is enabled and active and has not started
-//   3. the physics step and its contacts (no physics world exists yet)
+//   3. the physics steps of the active scene's world, then the persistent objects' world, each
+//      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time);
+//      before each step of the active scene's world, OnFixedStep of every started, enabled
+//      and active behaviour, in creation order
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
 //   5. timed routines that are due (seconds, one frame, conditions), then delayed calls
 //   6. immediate-mode GUI events (kGuiEventsPerFrame of them)
@@ -225,6 +228,8 @@ class Engine {
   CallbackList<> shutting_down_;
   Handle<SceneObject> pointer_target_;
 
+  // Runs OnFixedStep of the started behaviours before each physics step of the active scene.
+  std::function<void()> fixed_step_;
   std::unique_ptr<PreferenceStore> own_preferences_;
   PreferenceStore* preferences_ = nullptr;
   std::vector<EngineObserver*> observers_;

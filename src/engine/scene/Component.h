@@ -12,6 +12,10 @@ class Component : public EngineObject {
  public:
   SceneObject& Owner() const { return *owner_; }
 
+ protected:
+  // Once, when the component has been attached to its owner (the owner is set).
+  virtual void OnAttached() {}
+
  private:
   friend class SceneObject;
   SceneObject* owner_ = nullptr;

@@ -40,6 +40,12 @@ class FindInScene {
   static SceneObject* Named(std::string_view name);
   // Every active object with this tag, persistent objects included.
   static std::vector<SceneObject*> AllWithTag(std::string_view tag);
+  // Visits the active objects (active scene first, then the persistent ones) until the
+  // visitor returns true. The visitor must not change the hierarchy.
+  template <typename F>
+  static void Each(F&& visit) {
+    Walk(visit);
+  }
 
  private:
   // On a live, active object of the active scene or the persistent objects.

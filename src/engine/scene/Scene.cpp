@@ -1,10 +1,22 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include <algorithm>
 
 namespace engine {
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() = default;
+
+PhysicsWorld& Scene::Physics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+  return *physics_;
+}
+
+void Scene::StepPhysics(double scaled_seconds, const std::function<void()>& before_step) {
+  if (physics_) physics_->Advance(scaled_seconds, before_step);
+}
 
 SceneObject& Scene::CreateObject(std::string name) {
   roots_.push_back(std::make_unique<SceneObject>(std::move(name), *this));

@@ -13,9 +13,11 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Scene {
  public:
-  explicit Scene(std::string name) : name_(std::move(name)) {}
+  explicit Scene(std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -28,6 +30,12 @@ class Scene {
   SceneObject* Root(int index) const;
   // "Root/Child/..." from this scene's roots.
   SceneObject* FindPath(std::string_view path) const;
+
+  // The scene's physics world, made when the first collider or body joins it.
+  PhysicsWorld& Physics();
+  bool HasPhysics() const { return physics_ != nullptr; }
+  // The frame's physics step (step 3 of the frame); nothing for a scene without a world.
+  void StepPhysics(double scaled_seconds, const std::function<void()>& before_step = {});
 
   // Depth-first, parents before children, in child order. The callback must not change the
   // hierarchy; collect first and act after.
@@ -50,6 +58,7 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::unique_ptr<PhysicsWorld> physics_;
   bool live_ = false;
 };
 

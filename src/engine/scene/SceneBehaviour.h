@@ -30,6 +30,8 @@
 namespace engine {
 
 struct PointerEvent;
+struct TriggerContact;
+struct CollisionContact;
 
 class SceneBehaviour : public Component {
  public:
@@ -70,7 +72,16 @@ class SceneBehaviour : public Component {
   virtual void OnEnabled() {}
   virtual void Start() {}
   virtual void OnFrame() {}
+  // Before each fixed physics step of the active scene (0, 1 or more a frame): movement that
+  // must not depend on the frame rate goes here.
+  virtual void OnFixedStep() {}
   virtual void OnGui() {}
+  // Physics contacts of this object's colliders, after the frame's physics steps (rules in
+  // engine/physics/PhysicsTypes.h).
+  virtual void OnTriggerEnter(const TriggerContact&) {}
+  virtual void OnTriggerStay(const TriggerContact&) {}
+  virtual void OnTriggerExit(const TriggerContact&) {}
+  virtual void OnCollisionEnter(const CollisionContact&) {}
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerDrag(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}

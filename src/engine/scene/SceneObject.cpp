@@ -168,6 +168,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   Engine& engine = Engine::Current();
   engine.ComponentAdded(*components_.back());
+  components_.back()->OnAttached();
   auto* behaviour = dynamic_cast<SceneBehaviour*>(components_.back().get());
   if (!behaviour) return;
   engine.RegisterBehaviour(*behaviour);

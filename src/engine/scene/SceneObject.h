@@ -93,6 +93,22 @@ class SceneObject final : public EngineObject {
     }
     return nullptr;
   }
+  // The first live component of the type on this object or its ancestors.
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  // Every live component of the type on this object and its descendants, depth first in
+  // child order; inactive descendants only when asked.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    GetComponents(out);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, include_inactive);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   Scene& GetScene() const { return *scene_; }
