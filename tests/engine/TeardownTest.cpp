@@ -104,24 +104,35 @@ TEST(Teardown, LoadSceneNowInsideAFrameIsRefusedWithAnError) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"B\" cannot be loaded at once while a frame"));
 }
 
-class Quiet : public SceneBehaviour {};
-class Framer : public SceneBehaviour {
+// The engine calls a per-frame hook only where a class overrides it; an override in a base
+// class or a private one counts.
+class GuiBase : public SceneBehaviour {
  public:
-  void OnFrame() override {}
+  int gui = 0;
+  void OnGui() override { ++gui; }
+};
+class GuiDerived : public GuiBase {};
+class PrivateFrame : public SceneBehaviour {
+ public:
+  int frames = 0;
+
+ private:
+  void OnFrame() override { ++frames; }
 };
 
-TEST(Teardown, OnlyBehavioursThatOverrideAHookAreCalledForIt) {
+TEST(Teardown, HooksReachEveryOverrideWhereverItIsDeclared) {
   EngineFixture f;
-  f.Scene("A", [](Scene& s) {
-    s.CreateObject("quiet").AddComponent<Quiet>();
-    s.CreateObject("framer").AddComponent<Framer>();
+  GuiDerived* derived = nullptr;
+  PrivateFrame* hidden = nullptr;
+  f.Scene("A", [&](Scene& s) {
+    s.CreateObject("quiet").AddComponent<SceneBehaviour>();
+    derived = &s.CreateObject("derived").AddComponent<GuiDerived>();
+    hidden = &s.CreateObject("hidden").AddComponent<PrivateFrame>();
   });
   f.engine.LoadSceneNow("A");
-  EXPECT_EQ(f.engine.Behaviours().size(), 2u);
-  Hooks hooks;
-  f.engine.ActiveScene()->CreateObject("probe").AddComponent<Probe>(&hooks);
   f.engine.StepFrames(2);
-  EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "gui"), 4) << "an override still gets every GUI event";
+  EXPECT_EQ(derived->gui, 2 * Engine::kGuiEventsPerFrame);
+  EXPECT_EQ(hidden->frames, 2);
 }
 
 class Marker : public SceneBehaviour {
