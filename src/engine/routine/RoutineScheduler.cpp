@@ -198,7 +198,8 @@ void RoutineScheduler::ResumeDue() {
     for (RoutinePromise* p : conditions_.Items()) {
       if (p->wait_frame < frame) due_.push_back(p);
     }
-    std::sort(due_.begin(), due_.end(), BySerial);
+    // Timers alone come out of their queue in order already.
+    if (!std::is_sorted(due_.begin(), due_.end(), BySerial)) std::sort(due_.begin(), due_.end(), BySerial);
 
     for (RoutinePromise* p : due_) {
       if (p->dead) continue;

@@ -54,7 +54,6 @@ class SceneBehaviour : public Component {
   void StopAllRoutines();
   // Routines started on this behaviour or running its code.
   int RunningRoutineCount() const { return routines_.Count(); }
-  RoutineList& RoutinesList() { return routines_; }
 
   // Calls the exposed method `method` after `seconds` of scaled time.
   void DelayedCall(std::string_view method, double seconds);
@@ -94,6 +93,9 @@ class SceneBehaviour : public Component {
   friend class Engine;
   friend class SceneObject;
   friend class BehaviourList;
+  friend class RoutineScheduler;
+
+  RoutineList& RoutinesList() { return routines_; }
 
   enum Hook : unsigned { kHookFrame = 1, kHookGui = 2 };
   template <typename T>
