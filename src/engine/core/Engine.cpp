@@ -60,10 +60,10 @@ Engine::Engine(Settings settings)
   main_thread::Claim();
   persistent_.live_ = true;
   fixed_step_ = [this] {
-    const auto& all = behaviours_.Items();
-    const size_t count = all.size();
+    const std::vector<SceneBehaviour*>& list = fixed_step_behaviours_.Items();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-      SceneBehaviour* b = all[i];
+      SceneBehaviour* b = list[i];
       if (b && b->started_ && b->enabled_called_) b->OnFixedStep();
     }
   };
@@ -322,18 +322,21 @@ void Engine::RegisterBehaviour(SceneBehaviour& behaviour) {
   behaviours_.Add(behaviour);
   if (behaviour.hooks_ & SceneBehaviour::kHookFrame) frame_behaviours_.Add(behaviour);
   if (behaviour.hooks_ & SceneBehaviour::kHookGui) gui_behaviours_.Add(behaviour);
+  if (behaviour.hooks_ & SceneBehaviour::kHookFixedStep) fixed_step_behaviours_.Add(behaviour);
 }
 
 void Engine::UnregisterBehaviour(SceneBehaviour& behaviour) {
   behaviours_.Remove(behaviour);
   frame_behaviours_.Remove(behaviour);
   gui_behaviours_.Remove(behaviour);
+  fixed_step_behaviours_.Remove(behaviour);
 }
 
 void Engine::CompactBehaviours() {
   behaviours_.Compact();
   frame_behaviours_.Compact();
   gui_behaviours_.Compact();
+  fixed_step_behaviours_.Compact();
 }
 
 void Engine::ComponentAdded(Component& component) { components_.Added(component); }

@@ -218,6 +218,7 @@ class Engine {
   BehaviourList behaviours_{BehaviourList::kAll};
   BehaviourList frame_behaviours_{BehaviourList::kFrame};
   BehaviourList gui_behaviours_{BehaviourList::kGui};
+  BehaviourList fixed_step_behaviours_{BehaviourList::kFixedStep};
   ComponentIndex components_;
   std::vector<Handle<SceneBehaviour>> start_queue_;
   std::vector<Handle<EngineObject>> destroy_queue_;

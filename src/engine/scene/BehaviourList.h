@@ -13,7 +13,7 @@ class SceneBehaviour;
 class BehaviourList {
  public:
   // Which of a behaviour's list positions this list uses.
-  enum Which { kAll, kFrame, kGui, kCount };
+  enum Which { kAll, kFrame, kGui, kFixedStep, kCount };
 
   explicit BehaviourList(Which which) : which_(which) {}
 

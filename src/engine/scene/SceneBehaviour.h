@@ -97,7 +97,7 @@ class SceneBehaviour : public Component {
 
   RoutineList& RoutinesList() { return routines_; }
 
-  enum Hook : unsigned { kHookFrame = 1, kHookGui = 2 };
+  enum Hook : unsigned { kHookFrame = 1, kHookGui = 2, kHookFixedStep = 4 };
   template <typename T>
   static constexpr unsigned OverriddenHooks();
 
@@ -114,8 +114,8 @@ class SceneBehaviour : public Component {
   bool start_queued_ = false;
   bool tearing_down_ = false;   // OnTeardown has begun: no hook runs any more
   bool torn_down_ = false;
-  unsigned hooks_ = kHookFrame | kHookGui;
-  int list_slots_[BehaviourList::kCount] = {-1, -1, -1};
+  unsigned hooks_ = kHookFrame | kHookGui | kHookFixedStep;
+  int list_slots_[BehaviourList::kCount] = {-1, -1, -1, -1};
   RoutineList routines_;
 };
 
@@ -133,6 +133,11 @@ constexpr unsigned SceneBehaviour::OverriddenHooks() {
     if (!std::is_same_v<decltype(&T::OnGui), void (SceneBehaviour::*)()>) hooks |= kHookGui;
   } else {
     hooks |= kHookGui;
+  }
+  if constexpr (requires { &T::OnFixedStep; }) {
+    if (!std::is_same_v<decltype(&T::OnFixedStep), void (SceneBehaviour::*)()>) hooks |= kHookFixedStep;
+  } else {
+    hooks |= kHookFixedStep;
   }
   return hooks;
 }
