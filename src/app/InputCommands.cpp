@@ -45,7 +45,7 @@ std::string WhySliderCannotMove(const engine::SceneObject& object, const engine:
   if (!object.ActiveInHierarchy()) return "it is hidden";
   if (!slider.Interactable()) return "it is not interactable";
   if (!engine::TakesInput(object)) return "its panel does not take input";
-  return {};
+  return engine::CoveredByPlatform();
 }
 
 void Slide(Player& player, const Args& args) {

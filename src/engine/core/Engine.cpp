@@ -51,6 +51,9 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
+  // The services' threads are joined first: no callback runs while the scenes go.
+  services_shut_down_ = true;
+  for (auto& service : services_) service->Shutdown();
   // Tear everything down while the engine still answers the behaviours' calls.
   if (active_) {
     for (const auto& root : RootsOf(*active_)) {
@@ -62,6 +65,7 @@ Engine::~Engine() {
     if (SceneObject* r = root.Get()) TearDownTree(*r);
   }
   persistent_.roots_.clear();
+  services_.clear();
   g_current = nullptr;
 }
 
@@ -184,6 +188,8 @@ void Engine::StepSeconds(double seconds) {
 }
 
 void Engine::DeliverEvents() {
+  const double now = clock_.UnscaledNow();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->ReleaseDue(now);
   {
     std::lock_guard lock(posted_mutex_);
     delivering_.swap(posted_);
@@ -202,6 +208,7 @@ void Engine::PostPointer(PointerEvent event) {
 }
 
 void Engine::PostSuspend(bool paused) {
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSuspendPosted(paused);
   Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
 }
 
@@ -219,6 +226,11 @@ void Engine::ForEachLiveBehaviour(F&& fn) {
 }
 
 void Engine::DeliverPointer(const PointerEvent& event) {
+  if (event.phase == PointerPhase::Press && covers_.Any()) {
+    // The platform's cover (a full-screen ad, the consent form) takes the whole touch.
+    pointer_target_.Reset();
+    return;
+  }
   if (event.phase == PointerPhase::Press) {
     // The last hit in drawing order (depth first, later siblings on top) takes the press.
     SceneObject* hit = nullptr;
@@ -349,6 +361,13 @@ void Engine::FreeObject(SceneObject& object) {
 }
 
 // ---- services ----
+
+PlatformService& Engine::AddService(std::unique_ptr<PlatformService> service) {
+  services_.push_back(std::move(service));
+  PlatformService& added = *services_.back();
+  if (services_shut_down_) added.Shutdown();
+  return added;
+}
 
 PreferenceStore& Engine::Preferences() {
   if (!preferences_) {

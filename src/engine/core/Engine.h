@@ -2,9 +2,10 @@
 // The engine: scenes, the frame function, time, routines, delayed calls, platform events.
 //
 // One frame, in this order (Engine::Step):
-//   1. the clock advances (frame 0 runs at time 0); queued platform events are delivered:
-//      posted work (taps, SDK callbacks handed over from other threads), pointer events,
-//      application pause and focus changes
+//   1. the clock advances (frame 0 runs at time 0); the platform services release what is
+//      due (SDK callbacks run on the SDKs' threads and post their work); queued platform
+//      events are delivered: posted work (taps, SDK callbacks handed over from other
+//      threads), pointer events, application pause and focus changes
 //   2. Start of every behaviour that is enabled and active and has not started
 //   3. the physics step and its contacts (no physics world exists yet)
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
@@ -22,10 +23,12 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MethodTable.h"
+#include "engine/core/PlatformService.h"
 #include "engine/core/Random.h"
 #include "engine/routine/DelayedCallQueue.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScreenCovers.h"
 
 #include <functional>
 #include <map>
@@ -105,8 +108,21 @@ class Engine {
   // Work to run on the main thread at the next frame's event step; callable from any thread.
   void Post(std::function<void()> work);
   void PostPointer(PointerEvent event);
+  // The application goes to the background / comes back; main thread only, since the
+  // platform services hear of it first (PlatformService::OnSuspendPosted).
   void PostSuspend(bool paused);
   void PostFocus(bool has_focus);
+
+  // Platform services, owned by the engine (see PlatformService.h): released at every
+  // event step in the order added, shut down before the scenes are torn down.
+  PlatformService& AddService(std::unique_ptr<PlatformService> service);
+  template <typename T>
+  T* Service() const {
+    for (const auto& s : services_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
 
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
@@ -117,6 +133,8 @@ class Engine {
   AppServices& App() { return app_; }
   RoutineScheduler& Routines() { return routines_; }
   DelayedCallQueue& DelayedCalls() { return delayed_calls_; }
+  // What the platform shows over the game; a press while one is up reaches nothing.
+  ScreenCovers& Covers() { return covers_; }
 
   // The preference store the game saves into; an in-memory one until one is set.
   PreferenceStore& Preferences();
@@ -161,6 +179,7 @@ class Engine {
   AppServices app_;
   RoutineScheduler routines_;
   DelayedCallQueue delayed_calls_;
+  ScreenCovers covers_;
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
@@ -177,6 +196,9 @@ class Engine {
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> delivering_;
   Handle<SceneObject> pointer_target_;
+
+  std::vector<std::unique_ptr<PlatformService>> services_;
+  bool services_shut_down_ = false;
 
   std::unique_ptr<PreferenceStore> own_preferences_;
   PreferenceStore* preferences_ = nullptr;

@@ -112,6 +112,9 @@ class ScreenRect : public Component {
   float x_, y_, w_, h_;
 };
 
+// "covered by <what>" while the platform shows something over the whole game (a full-screen
+// ad, the consent form), else empty.
+std::string CoveredByPlatform();
 // True when every canvas group above the object (itself included) takes input.
 bool TakesInput(const SceneObject& object);
 // The product of the alphas of the canvas groups above the object (itself included).
