@@ -16,10 +16,6 @@ std::string AdTarget::Key() const {
 
 AdsSettings::AdsSettings() {
   adapters = {{"PrimaryNetworkAdapter", AdapterState::Ready}, {"SecondaryNetworkAdapter", AdapterState::Ready}};
-  latency_["format:banner"] = 1.0;
-  latency_["format:interstitial"] = 1.5;
-  latency_["format:rewarded"] = 2.0;
-  latency_["format:app-open"] = 1.0;
 }
 
 template <typename T>
@@ -37,8 +33,16 @@ LoadBehaviour AdsSettings::LoadFor(AdFormat format, std::string_view unit) const
 }
 
 double AdsSettings::LatencyFor(AdFormat format, std::string_view unit) const {
-  const double* found = Find(latency_, format, unit);
-  return found ? *found : 1.0;
+  if (const double* found = Find(latency_, format, unit)) return *found;
+  // Unless a setting says otherwise: a banner or app-open ad in 1 s, an interstitial in 1.5 s,
+  // a rewarded ad in 2 s.
+  switch (format) {
+    case AdFormat::Interstitial: return 1.5;
+    case AdFormat::Rewarded: return 2.0;
+    case AdFormat::Banner:
+    case AdFormat::AppOpen: return 1.0;
+  }
+  return 1.0;
 }
 
 ShowBehaviour AdsSettings::ShowFor(AdFormat format, std::string_view unit) const {

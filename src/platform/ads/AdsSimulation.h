@@ -57,6 +57,8 @@ class AdsSimulation : public std::enable_shared_from_this<AdsSimulation> {
   // ---- what the person sees, and counts ----
   // The full-screen ad on screen, if any.
   const FullScreenAd* Showing() const { return showing_.get(); }
+  // True once the shown ad has taken the screen (at the event step after its show).
+  bool OnScreen() const { return showing_ && cover_; }
   double ShowingSince() const { return showing_since_; }
   // Live banner views, in creation order.
   std::vector<std::shared_ptr<const AdBannerView>> Banners() const;
