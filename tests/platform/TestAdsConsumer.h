@@ -23,13 +23,13 @@ class TestAdsConsumer : public engine::SceneBehaviour {
   static inline std::atomic<int> late_callbacks{0};
 
   void Start() override {
-    AdNetworkSdk::Initialize([self = Self()](const InitializationStatus& status) {
+    AdNetworkSdk::Initialize([self = Me()](const InitializationStatus& status) {
       const size_t adapters = status.adapters.size();
       OnMain(self, [adapters](TestAdsConsumer&) { engine::Log::Info("consumer: sdk ready ({} adapters)", adapters); });
     });
     banner_ = AdBannerView::Create("test-banner", AdBannerSize::Banner, AdScreenCorner::TopLeft);
     banner_->OnBannerAdLoaded.Add(
-        [self = Self()] { OnMain(self, [](TestAdsConsumer&) { engine::Log::Info("consumer: banner loaded"); }); });
+        [self = Me()] { OnMain(self, [](TestAdsConsumer&) { engine::Log::Info("consumer: banner loaded"); }); });
     banner_->LoadAd(AdLoadRequest{});
     Load();
   }
@@ -49,12 +49,18 @@ class TestAdsConsumer : public engine::SceneBehaviour {
   }
 
  private:
-  engine::Handle<TestAdsConsumer> Self() { return engine::Handle<TestAdsConsumer>(this); }
+  // What an SDK callback carries: the engine to post to and the consumer, both taken on the
+  // main thread (the SDK's thread calls no engine facade).
+  struct Target {
+    engine::Engine* engine;
+    engine::Handle<TestAdsConsumer> consumer;
+  };
+  Target Me() { return {&engine::Engine::Current(), engine::Handle<TestAdsConsumer>(this)}; }
 
   // Runs `work` on the main thread if the consumer still lives then.
   template <typename F>
-  static void OnMain(engine::Handle<TestAdsConsumer> self, F work) {
-    engine::Engine::Current().Post([self, work] {
+  static void OnMain(const Target& self, F work) {
+    self.engine->Post([self = self.consumer, work] {
       if (TestAdsConsumer* c = self.Get()) {
         work(*c);
       } else {
@@ -65,7 +71,7 @@ class TestAdsConsumer : public engine::SceneBehaviour {
 
   void Load() {
     LoadedInterstitialAd::Load("test-interstitial", AdLoadRequest{},
-                               [self = Self()](std::shared_ptr<LoadedInterstitialAd> ad, std::shared_ptr<AdLoadFailure>) {
+                               [self = Me()](std::shared_ptr<LoadedInterstitialAd> ad, std::shared_ptr<AdLoadFailure>) {
                                  OnMain(self, [ad](TestAdsConsumer& c) { c.Loaded(ad); });
                                });
   }
@@ -77,7 +83,7 @@ class TestAdsConsumer : public engine::SceneBehaviour {
     }
     engine::Log::Info("consumer: interstitial loaded");
     ad_ = ad;
-    ad_->OnAdFullScreenContentClosed.Add([self = Self()] {
+    ad_->OnAdFullScreenContentClosed.Add([self = Me()] {
       OnMain(self, [](TestAdsConsumer& c) {
         engine::Log::Info("consumer: closed");
         if (c.ad_) c.ad_->Destroy();
