@@ -1,7 +1,9 @@
 // The cost of one engine frame against its floor (one indirect call per live behaviour),
-// and the heap allocations a steady frame makes (there should be none).
+// the heap allocations a steady frame makes (there should be none), and how loading,
+// unloading and destroying behaviours scale with their number (it should be linear).
 
 #include "engine/core/Engine.h"
+#include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneBehaviour.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,7 @@ class Idle : public engine::SceneBehaviour {
 // A behaviour with a routine waiting on seconds, as most game behaviours have.
 class Waiting : public engine::SceneBehaviour {
  public:
-  void Start() override { StartRoutine(Loop()); }
+  void OnEnabled() override { StartRoutine(Loop()); }
 
  private:
   engine::TimedRoutine Loop() {
@@ -30,14 +33,29 @@ class Waiting : public engine::SceneBehaviour {
   }
 };
 
+// A behaviour that nothing else in the scene is, for lookups by type.
+class Unique : public engine::SceneBehaviour {};
+
 template <typename B>
-void BuildScene(engine::Engine& engine, int behaviours) {
+void RegisterBench(engine::Engine& engine, int behaviours) {
   engine.RegisterScene("Bench", [behaviours](engine::Scene& scene) {
     engine::SceneObject& root = scene.CreateObject("root");
     for (int i = 0; i < behaviours; ++i) root.CreateChild("o").AddComponent<B>();
   });
+  engine.RegisterScene("Empty", [](engine::Scene& scene) { scene.CreateObject("empty"); });
+}
+
+template <typename B>
+void BuildScene(engine::Engine& engine, int behaviours) {
+  RegisterBench<B>(engine, behaviours);
   engine.LoadSceneNow("Bench");
   engine.StepFrames(10);  // past the Starts
+}
+
+void CountPerBehaviour(benchmark::State& state) {
+  state.counters["ns/behaviour"] =
+      benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <typename B>
@@ -45,14 +63,10 @@ void BM_Frame(benchmark::State& state) {
   engine::Engine engine;
   BuildScene<B>(engine, static_cast<int>(state.range(0)));
   const long long before = g_allocations.load();
-  long long frames = 0;
-  for (auto _ : state) {
-    engine.Step();
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
-  state.counters["ns/behaviour"] = benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(frames),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  for (auto _ : state) engine.Step();
+  state.counters["allocs/frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  CountPerBehaviour(state);
 }
 
 // The floor: one virtual call per behaviour, nothing else.
@@ -63,11 +77,52 @@ void BM_Floor(benchmark::State& state) {
   for (auto _ : state) {
     for (engine::SceneBehaviour* b : behaviours) b->OnFrame();
   }
+  CountPerBehaviour(state);
 }
 
-BENCHMARK(BM_Frame<Idle>)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Frame<Waiting>)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Floor)->Arg(100)->Arg(1000);
+// Loading a scene of behaviours that each own a waiting routine, one frame, and unloading it.
+void BM_LoadAndUnload(benchmark::State& state) {
+  engine::Engine engine;
+  RegisterBench<Waiting>(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine.LoadSceneNow("Bench");
+    engine.Step();
+    engine.LoadSceneNow("Empty");
+  }
+  CountPerBehaviour(state);
+}
+
+// Destroying every other sibling in one frame.
+void BM_DestroyHalf(benchmark::State& state) {
+  engine::Engine engine;
+  RegisterBench<Waiting>(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.LoadSceneNow("Bench");
+    engine.Step();
+    engine::SceneObject& root = *engine.ActiveScene()->Root(0);
+    for (int i = 0; i < root.ChildCount(); i += 2) engine::Destroy(*root.Child(i));
+    state.ResumeTiming();
+    engine.Step();
+  }
+  CountPerBehaviour(state);
+}
+
+// A lookup by type, as game code makes every frame, in a scene of many objects.
+void BM_FindFirstByType(benchmark::State& state) {
+  engine::Engine engine;
+  BuildScene<Idle>(engine, static_cast<int>(state.range(0)));
+  engine.ActiveScene()->Root(0)->CreateChild("unique").AddComponent<Unique>();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::FindInScene::First<Unique>());
+  CountPerBehaviour(state);
+}
+
+BENCHMARK(BM_Frame<Idle>)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Frame<Waiting>)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Floor)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_LoadAndUnload)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyHalf)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstByType)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -125,7 +125,7 @@ void Player::StepFrames(long long frames) {
   for (long long i = 0; i < frames && !ended_; ++i) StepFrame();
 }
 
-void Player::StepSeconds(double seconds) { StepFrames(std::llround(seconds / engine_.FrameSecondsSetting())); }
+void Player::StepSeconds(double seconds) { StepFrames(engine_.FramesFor(seconds)); }
 
 void Player::Result(std::string_view line) { out_ << events_.TimePrefix() << line << '\n'; }
 

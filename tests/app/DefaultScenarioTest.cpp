@@ -11,7 +11,10 @@
 namespace app {
 namespace {
 
-TEST(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
+// Game behaviour holds at any frame rate: the same scenario passes at each of these.
+class DefaultScenarioTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
   // A fresh process of the player starts with these process-wide settings.
   ads::Ads_SDK_Manage::isAdsInitialize = false;
   platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
@@ -22,6 +25,7 @@ TEST(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
 
   PlayerOptions options;  // the game's scenes, a store in memory
   options.quiet = true;
+  options.fps = GetParam();
   options.locate_line = DefaultScenarioLocation;
   std::istringstream script(DefaultScenarioText());
   std::ostringstream out;
@@ -32,8 +36,11 @@ TEST(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
   for (std::string line; std::getline(lines, line);) {
     if (line.find("FAILED") != std::string::npos || line.find("error") != std::string::npos) problems += line + "\n";
   }
-  EXPECT_EQ(status, 0) << problems;
+  EXPECT_EQ(status, 0) << "at " << GetParam() << " fps:\n" << problems;
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DefaultScenarioTest, ::testing::Values(30.0, 60.0, 144.0),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 
 }  // namespace
 }  // namespace app

@@ -33,6 +33,8 @@ class Probe : public SceneBehaviour {
 
 // An engine with scenes made of lambdas.
 struct EngineFixture {
+  EngineFixture() = default;
+  explicit EngineFixture(Engine::Settings settings) : engine(settings) {}
   Engine engine;
   void Scene(const std::string& name, SceneBuilder builder) { engine.RegisterScene(name, std::move(builder)); }
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/MainThread.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneBehaviour.h"
@@ -38,6 +39,15 @@ void ForEachBehaviourIn(SceneObject& object, F fn) {
   };
   VisitTree(object, visit);
 }
+
+// Marks a stretch in which freeing a scene would free a caller further up the stack.
+struct Busy {
+  explicit Busy(int& busy) : busy_(busy) { ++busy_; }
+  ~Busy() { --busy_; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+  int& busy_;
+};
 }  // namespace
 
 Engine::Engine(Settings settings)
@@ -47,13 +57,18 @@ Engine::Engine(Settings settings)
     std::abort();
   }
   g_current = this;
+  main_thread::Claim();
   persistent_.live_ = true;
 }
 
 Engine::~Engine() {
-  // The services' threads are joined first: no callback runs while the scenes go.
+  // Other threads stop first, so that nothing posts into a half-destroyed engine: the
+  // platform services' threads are joined, then whatever else asked to hear of it.
   services_shut_down_ = true;
   for (auto& service : services_) service->Shutdown();
+  shutting_down_.Invoke();
+  posted_->Close();
+  Log::DeliverQueued();
   // Tear everything down while the engine still answers the behaviours' calls.
   if (active_) {
     for (const auto& root : RootsOf(*active_)) {
@@ -65,7 +80,9 @@ Engine::~Engine() {
     if (SceneObject* r = root.Get()) TearDownTree(*r);
   }
   persistent_.roots_.clear();
+  Log::DeliverQueued();
   services_.clear();
+  main_thread::Release();
   g_current = nullptr;
 }
 
@@ -74,6 +91,7 @@ Engine& Engine::Current() {
     std::fprintf(stderr, "fatal: the engine was used before it was created\n");
     std::abort();
   }
+  main_thread::Check("the engine (Engine::Current, GameTime, FindInScene, the preference store)");
   return *g_current;
 }
 
@@ -106,6 +124,12 @@ bool Engine::RequestSceneLoad(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
+  if (busy_ > 0) {
+    Log::Error("Scene \"{}\" cannot be loaded at once while a frame or a scene load runs; use SceneLoader::Load, "
+               "which loads it at the end of the frame",
+               name);
+    return false;
+  }
   if (!RequestSceneLoad(name)) return false;
   LoadPendingScene();
   CompactBehaviours();
@@ -120,22 +144,37 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::SwitchScene(const std::string& name) {
+  Busy busy(busy_);
   if (active_) {
     std::unique_ptr<Scene> old = std::move(active_);
-    const std::vector<Handle<SceneObject>> roots = RootsOf(*old);
-    // Every object is disabled before any is torn down, as one scene ends.
-    for (const auto& root : roots) {
-      if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
-        ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+    // Every object is disabled before any is torn down, as one scene ends. Teardown hooks may
+    // create objects in the old scene: they are disabled and torn down in a further pass.
+    for (size_t torn = 0, seen = 0;; seen = torn) {
+      const std::vector<Handle<SceneObject>> roots = RootsOf(*old);
+      for (const auto& root : roots) {
+        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
+          ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+        }
       }
+      for (const auto& root : roots) {
+        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
+          ForEachBehaviourIn(*r, [&](SceneBehaviour& b) {
+            if (!b.torn_down_) ++torn;
+            b.TearDown();
+          });
+        }
+      }
+      if (torn == seen) break;
     }
-    for (const auto& root : roots) {
-      if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) TearDownTree(*r);
+    for (const auto& root : RootsOf(*old)) {
+      if (SceneObject* r = root.Get()) TearDownTree(*r);  // marks what is left
     }
     old->live_ = false;
   }
   auto scene = std::make_unique<Scene>(name);
+  loading_ = scene.get();
   builders_.find(name)->second(*scene);
+  loading_ = nullptr;
   active_ = std::move(scene);
   active_->live_ = true;
   // Created and enabled in hierarchy order; Starts come before their first frame.
@@ -148,6 +187,7 @@ void Engine::SwitchScene(const std::string& name) {
   for (const auto& root : RootsOf(*active_)) {
     if (SceneObject* r = root.Get()) VisitTree(*r, activate);
   }
+  components_.Sweep();
   Notify([&](EngineObserver& o) { o.OnSceneLoaded(*active_); });
   scene_loaded_.Invoke(SceneLoadedEvent{name});
 }
@@ -164,6 +204,8 @@ void Engine::PersistAcrossScenes(SceneObject& object) {
 // ---- frames ----
 
 void Engine::Step() {
+  main_thread::Check("Engine::Step");
+  Busy busy(busy_);
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   RunStarts();
@@ -182,26 +224,24 @@ void Engine::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step();
 }
 
+long long Engine::FramesFor(double seconds) const {
+  if (!(seconds > 0)) return 0;
+  return std::max(1LL, std::llround(seconds / settings_.frame_seconds));
+}
+
 void Engine::StepSeconds(double seconds) {
-  const long long frames = std::llround(seconds / settings_.frame_seconds);
+  const long long frames = FramesFor(seconds);
   for (long long i = 0; i < frames; ++i) Step();
 }
 
 void Engine::DeliverEvents() {
   const double now = clock_.UnscaledNow();
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->ReleaseDue(now);
-  {
-    std::lock_guard lock(posted_mutex_);
-    delivering_.swap(posted_);
-  }
-  for (auto& work : delivering_) work();
-  delivering_.clear();
+  posted_->RunPosted();
+  Log::DeliverQueued();
 }
 
-void Engine::Post(std::function<void()> work) {
-  std::lock_guard lock(posted_mutex_);
-  posted_.push_back(std::move(work));
-}
+void Engine::Post(std::function<void()> work) { posted_->Post(std::move(work)); }
 
 void Engine::PostPointer(PointerEvent event) {
   Post([this, event] { DeliverPointer(event); });
@@ -218,9 +258,10 @@ void Engine::PostFocus(bool has_focus) {
 
 template <typename F>
 void Engine::ForEachLiveBehaviour(F&& fn) {
-  const size_t count = behaviours_.size();
+  const std::vector<SceneBehaviour*>& all = behaviours_.Items();
+  const size_t count = all.size();
   for (size_t i = 0; i < count; ++i) {
-    SceneBehaviour* b = behaviours_[i];
+    SceneBehaviour* b = all[i];
     if (b && b->enabled_called_) fn(*b);
   }
 }
@@ -272,37 +313,57 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFrames() {
-  const size_t count = behaviours_.size();
+  // Indices and a count taken first: behaviours added during the step start next frame, and
+  // the list may grow (and move) under a hook.
+  const std::vector<SceneBehaviour*>& list = frame_behaviours_.Items();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    SceneBehaviour* b = behaviours_[i];
+    SceneBehaviour* b = list[i];
     if (b && b->started_ && b->enabled_called_) b->OnFrame();
   }
 }
 
 void Engine::RunGui() {
+  const std::vector<SceneBehaviour*>& list = gui_behaviours_.Items();
   for (int event = 0; event < kGuiEventsPerFrame; ++event) {
-    const size_t count = behaviours_.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-      SceneBehaviour* b = behaviours_[i];
+      SceneBehaviour* b = list[i];
       if (b && b->started_ && b->enabled_called_) b->OnGui();
     }
   }
 }
 
-void Engine::RegisterBehaviour(SceneBehaviour& behaviour) { behaviours_.push_back(&behaviour); }
+void Engine::RegisterBehaviour(SceneBehaviour& behaviour) {
+  behaviours_.Add(behaviour);
+  if (behaviour.hooks_ & SceneBehaviour::kHookFrame) frame_behaviours_.Add(behaviour);
+  if (behaviour.hooks_ & SceneBehaviour::kHookGui) gui_behaviours_.Add(behaviour);
+}
 
 void Engine::UnregisterBehaviour(SceneBehaviour& behaviour) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), &behaviour);
-  if (it != behaviours_.end()) {
-    *it = nullptr;
-    behaviours_dirty_ = true;
-  }
+  behaviours_.Remove(behaviour);
+  frame_behaviours_.Remove(behaviour);
+  gui_behaviours_.Remove(behaviour);
 }
 
 void Engine::CompactBehaviours() {
-  if (!behaviours_dirty_) return;
-  std::erase(behaviours_, nullptr);
-  behaviours_dirty_ = false;
+  behaviours_.Compact();
+  frame_behaviours_.Compact();
+  gui_behaviours_.Compact();
+}
+
+void Engine::ComponentAdded(Component& component) { components_.Added(component); }
+
+ComponentIndex::Members& Engine::ComponentsOfType(int slot, ComponentIndex::Test test) {
+  return components_.Of(slot, test, [this](const std::function<void(Component&)>& fn) {
+    auto visit = [&](SceneObject& o) {
+      for (const auto& c : o.Components()) fn(*c);
+    };
+    for (Scene* scene : {active_.get(), &persistent_, loading_}) {
+      if (!scene) continue;
+      for (int i = 0; i < scene->RootCount(); ++i) VisitTree(*scene->Root(i), visit);
+    }
+  });
 }
 
 void Engine::QueueStart(SceneBehaviour& behaviour) {
@@ -322,16 +383,16 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) { destroy_queue_.emplace_back(Handle<EngineObject>(&component)); }
 
 void Engine::DestroyPending() {
-  // Teardown hooks may destroy more; those go in the same step.
+  // Teardown hooks may destroy more; those go in the same step. Objects are freed together
+  // at the end, each parent's children compacted once.
   while (!destroy_queue_.empty()) {
-    std::vector<Handle<EngineObject>> batch;
-    batch.swap(destroy_queue_);
-    for (const auto& handle : batch) {
+    destroy_batch_.swap(destroy_queue_);
+    for (const auto& handle : destroy_batch_) {
       EngineObject* target = handle.Get();
       if (!target) continue;
       if (auto* object = dynamic_cast<SceneObject*>(target)) {
         TearDownTree(*object);
-        FreeObject(*object);
+        torn_down_.push_back(object);
       } else if (auto* component = dynamic_cast<Component*>(target)) {
         SceneObject& owner = component->Owner();
         if (auto* b = dynamic_cast<SceneBehaviour*>(component)) {
@@ -342,12 +403,21 @@ void Engine::DestroyPending() {
         std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
       }
     }
+    destroy_batch_.clear();
   }
+  if (!torn_down_.empty()) FreeTornDown(torn_down_);
 }
 
 void Engine::TearDownTree(SceneObject& object) {
-  ForEachBehaviourIn(object, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
-  ForEachBehaviourIn(object, [](SceneBehaviour& b) { b.TearDown(); });
+  // Hooks may add children or components meanwhile: repeat until a pass finds nothing new.
+  for (size_t torn = 0, seen = 0;; seen = torn) {
+    ForEachBehaviourIn(object, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+    ForEachBehaviourIn(object, [&](SceneBehaviour& b) {
+      if (!b.torn_down_) ++torn;
+      b.TearDown();
+    });
+    if (torn == seen) break;
+  }
   auto mark = [](SceneObject& o) {
     for (const auto& c : o.Components()) c->MarkTornDown();
     o.MarkTornDown();
@@ -355,9 +425,31 @@ void Engine::TearDownTree(SceneObject& object) {
   VisitTree(object, mark);
 }
 
-void Engine::FreeObject(SceneObject& object) {
-  std::unique_ptr<SceneObject> owned = object.DetachFromParent();
-  owned.reset();
+void Engine::FreeTornDown(std::vector<SceneObject*>& objects) {
+  // Flag first, then leave each parent (or scene) in one pass: destroying many siblings
+  // costs one walk of their parent's children, not one per sibling.
+  std::vector<std::unique_ptr<SceneObject>> freed;
+  freed.reserve(objects.size());
+  for (SceneObject* o : objects) o->free_pending_ = true;
+  auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    for (auto& child : list) {
+      if (child && child->free_pending_) {
+        child->free_pending_ = false;  // taken once, even when its parent is listed twice
+        freed.push_back(std::move(child));
+      }
+    }
+    std::erase(list, nullptr);
+  };
+  for (SceneObject* o : objects) {
+    if (!o->free_pending_) continue;  // already taken with a sibling
+    if (SceneObject* parent = o->parent_) {
+      take(parent->children_);
+    } else {
+      take(o->scene_->roots_);
+    }
+  }
+  objects.clear();
+  freed.clear();
 }
 
 // ---- services ----

@@ -5,7 +5,8 @@
 //   1. the clock advances (frame 0 runs at time 0); the platform services release what is
 //      due (SDK callbacks run on the SDKs' threads and post their work); queued platform
 //      events are delivered: posted work (taps, SDK callbacks handed over from other
-//      threads), pointer events, application pause and focus changes
+//      threads), pointer events, application pause and focus changes; then lines other
+//      threads have logged
 //   2. Start of every behaviour that is enabled and active and has not started
 //   3. the physics step and its contacts (no physics world exists yet)
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
@@ -18,22 +19,36 @@
 //
 // One engine exists at a time; game code reaches it through the static facades below
 // (SceneLoader, FindInScene, GameTime, Application, ...), as it would on the device.
+//
+// Threads: the thread that creates the engine is its main thread; everything here runs on it
+// (debug builds stop when a facade is called on another). Other threads may only Post (or
+// keep MainQueue() and post to it) and log. When the engine is destroyed, its platform
+// services are shut down first (the SDK simulations join their threads), then ShuttingDown()
+// runs, then the post queue closes (what is queued and every later post is dropped), then the
+// scenes are torn down.
+//
+// Costs: a frame calls OnFrame and OnGui only on behaviours that override them; creating,
+// destroying and unregistering behaviours is O(1) each (lists are compacted once a frame), so
+// loading, unloading and destroying grow linearly with the number of objects.
 
 #include "engine/app/Application.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Clock.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/PlatformService.h"
 #include "engine/core/Random.h"
 #include "engine/routine/DelayedCallQueue.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/BehaviourList.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScreenCovers.h"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,7 +103,8 @@ class Engine {
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
-  // Loads a scene at once (the application's first scene, before the first frame).
+  // Loads a scene at once (the application's first scene, before the first frame). Refused,
+  // with an error in the log, while a frame or a scene load runs: it would free its caller.
   bool LoadSceneNow(std::string_view name);
   // Loads at the end of the current frame; an unknown name logs an error and changes nothing.
   bool RequestSceneLoad(std::string_view name);
@@ -101,12 +117,28 @@ class Engine {
   // Frames.
   void Step();
   void StepFrames(int frames);
-  // Steps whole frames until `seconds` of unscaled time have passed.
+  // Steps whole frames until `seconds` of unscaled time have passed (the nearest whole
+  // number of frames, and at least one for any positive time).
   void StepSeconds(double seconds);
+  long long FramesFor(double seconds) const;
   double FrameSecondsSetting() const { return settings_.frame_seconds; }
 
   // Work to run on the main thread at the next frame's event step; callable from any thread.
+  // Dropped once the engine is being destroyed.
   void Post(std::function<void()> work);
+  // The same, for work on one object: it runs only if the target still lives then. The
+  // handle is copied on the posting thread and tested on the main thread only.
+  template <typename T, typename F>
+    requires std::invocable<F&, T&>
+  void Post(Handle<T> target, F work) {
+    Post([target = std::move(target), work = std::move(work)]() mutable {
+      if (T* t = target.Get()) work(*t);
+    });
+  }
+  // The queue behind Post, for threads that may outlive the engine.
+  const std::shared_ptr<MainThreadQueue>& MainQueue() const { return posted_; }
+  // Runs first as the engine is destroyed, on the main thread: stop and join other threads here.
+  CallbackList<>& ShuttingDown() { return shutting_down_; }
   void PostPointer(PointerEvent event);
   // The application goes to the background / comes back; main thread only, since the
   // platform services hear of it first (PlatformService::OnSuspendPosted).
@@ -148,7 +180,10 @@ class Engine {
   }
 
   // Every live behaviour, in creation order (entries may be null while a frame runs).
-  const std::vector<SceneBehaviour*>& Behaviours() const { return behaviours_; }
+  const std::vector<SceneBehaviour*>& Behaviours() const { return behaviours_.Items(); }
+
+  // The components of one type that FindInScene::First looks through.
+  ComponentIndex::Members& ComponentsOfType(int slot, ComponentIndex::Test test);
 
  private:
   friend class SceneObject;
@@ -156,6 +191,7 @@ class Engine {
 
   void RegisterBehaviour(SceneBehaviour& behaviour);
   void UnregisterBehaviour(SceneBehaviour& behaviour);
+  void ComponentAdded(Component& component);
   void QueueStart(SceneBehaviour& behaviour);
 
   void DeliverEvents();
@@ -166,9 +202,11 @@ class Engine {
   void DestroyPending();
   void LoadPendingScene();
   void SwitchScene(const std::string& name);
-  // Disables, tears down and frees an object and its descendants.
+  // Disables, then tears down an object and its descendants, including objects its hooks
+  // create meanwhile.
   void TearDownTree(SceneObject& object);
-  void FreeObject(SceneObject& object);
+  // Frees the objects torn down in this step, leaving each parent in one pass.
+  void FreeTornDown(std::vector<SceneObject*>& objects);
   void CompactBehaviours();
   template <typename F>
   void ForEachLiveBehaviour(F&& fn);
@@ -184,17 +222,22 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
   Scene persistent_{"PersistAcrossScenes"};
+  Scene* loading_ = nullptr;  // the scene whose builder runs
   std::string pending_scene_;
   CallbackList<const SceneLoadedEvent&> scene_loaded_;
+  int busy_ = 0;  // > 0 while a frame or a scene load runs
 
-  std::vector<SceneBehaviour*> behaviours_;
-  bool behaviours_dirty_ = false;
+  BehaviourList behaviours_{BehaviourList::kAll};
+  BehaviourList frame_behaviours_{BehaviourList::kFrame};
+  BehaviourList gui_behaviours_{BehaviourList::kGui};
+  ComponentIndex components_;
   std::vector<Handle<SceneBehaviour>> start_queue_;
   std::vector<Handle<EngineObject>> destroy_queue_;
+  std::vector<Handle<EngineObject>> destroy_batch_;
+  std::vector<SceneObject*> torn_down_;
 
-  std::mutex posted_mutex_;
-  std::vector<std::function<void()>> posted_;
-  std::vector<std::function<void()>> delivering_;
+  std::shared_ptr<MainThreadQueue> posted_ = std::make_shared<MainThreadQueue>();
+  CallbackList<> shutting_down_;
   Handle<SceneObject> pointer_target_;
 
   std::vector<std::unique_ptr<PlatformService>> services_;

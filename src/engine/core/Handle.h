@@ -2,6 +2,12 @@
 // Liveness for everything a scene holds. Every SceneObject and Component carries a small
 // shared token; a Handle keeps the token, never the target, and resolves to nothing once
 // the target has been destroyed. References kept longer than one call are Handles.
+//
+// Copying a handle is safe on any thread; testing or resolving one is for the main thread
+// only (a teardown there would race with it; debug builds check). Another thread hands a
+// handle over with Engine::Post(handle, work), which tests it on the main thread.
+
+#include "engine/core/MainThread.h"
 
 #include <memory>
 #include <type_traits>
@@ -47,6 +53,7 @@ class Handle {
 
   // The target while it lives, else nullptr. Valid for the current call only.
   T* Get() const {
+    main_thread::Check("a Handle");
     if (!life_ || life_->target == nullptr) return nullptr;
     return static_cast<T*>(life_->target);
   }

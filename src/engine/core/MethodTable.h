@@ -28,6 +28,12 @@ using MessageArg = std::variant<std::monostate, int, float, bool, std::string>;
 
 std::string DescribeMessageArg(const MessageArg& arg);
 
+// A routine started by name takes its argument by value: the argument is converted from the
+// message into a temporary that is gone once the routine has been created, and a routine
+// taking a reference would read it after that.
+template <typename A>
+concept RoutineParameter = !std::is_reference_v<A>;
+
 namespace detail {
 template <typename A>
 std::optional<std::decay_t<A>> ConvertMessageArg(const MessageArg& arg) {
@@ -76,7 +82,7 @@ class MethodTable {
                          }});
     return std::move(*this);
   }
-  template <typename T, typename A>
+  template <typename T, RoutineParameter A>
   MethodTable&& Routine(std::string name, TimedRoutine (T::*fn)(A)) && {
     routines_.push_back({std::move(name), [fn](SceneBehaviour& b, const MessageArg& arg) -> std::optional<TimedRoutine> {
                            auto value = detail::ConvertMessageArg<A>(arg);

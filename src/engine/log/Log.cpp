@@ -1,7 +1,10 @@
 #include "engine/log/Log.h"
 
+#include "engine/core/MainThread.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -9,6 +12,27 @@ namespace {
 std::vector<LogSink*>& Sinks() {
   static std::vector<LogSink*> sinks;
   return sinks;
+}
+// Held while sinks run, so that lines written without an engine do not interleave; recursive
+// because a sink may log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+struct Queued {
+  std::mutex mutex;
+  std::vector<LogEntry> lines;
+};
+Queued& QueuedLines() {
+  static Queued queued;
+  return queued;
+}
+
+void WriteToSinks(LogLevel level, std::string_view message) {
+  std::lock_guard lock(SinkMutex());
+  // Copy: a sink may detach itself while it writes.
+  const std::vector<LogSink*> sinks = Sinks();
+  for (LogSink* sink : sinks) sink->Write(level, message);
 }
 }  // namespace
 
@@ -22,17 +46,34 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-  // Copy: a sink may detach itself while it writes.
-  const std::vector<LogSink*> sinks = Sinks();
-  for (LogSink* sink : sinks) sink->Write(level, message);
+  if (main_thread::IsCurrent()) {
+    WriteToSinks(level, message);
+    return;
+  }
+  Queued& queued = QueuedLines();
+  std::lock_guard lock(queued.mutex);
+  queued.lines.push_back({level, std::string(message)});
+}
+
+void Log::DeliverQueued() {
+  std::vector<LogEntry> lines;
+  {
+    Queued& queued = QueuedLines();
+    std::lock_guard lock(queued.mutex);
+    if (queued.lines.empty()) return;
+    lines.swap(queued.lines);
+  }
+  for (const LogEntry& line : lines) WriteToSinks(line.level, line.message);
 }
 
 void Log::AddSink(LogSink* sink) {
+  std::lock_guard lock(SinkMutex());
   auto& sinks = Sinks();
   if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
 }
 
 void Log::RemoveSink(LogSink* sink) {
+  std::lock_guard lock(SinkMutex());
   auto& sinks = Sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }

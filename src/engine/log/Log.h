@@ -1,6 +1,11 @@
 #pragma once
 // The engine log: three levels of English sentences, delivered to every attached sink.
-// Process-wide, main thread only. Tests attach a CapturingLogSink; the player a console sink.
+// Process-wide. Tests attach a CapturingLogSink; the player a console sink.
+//
+// Threads: any thread may log. While an engine exists, sinks run on its main thread only: a
+// line logged on another thread is queued and delivered, in the order it was logged, at the
+// next frame's event step (or when the engine goes). Without an engine, lines go straight to
+// the sinks, one at a time. Sinks are attached and removed on the main thread.
 
 #include <fmt/format.h>
 
@@ -40,6 +45,9 @@ class Log {
   // A sink stays attached until removed; attaching the same sink twice is ignored.
   static void AddSink(LogSink* sink);
   static void RemoveSink(LogSink* sink);
+
+  // Main thread: delivers the lines other threads have logged since the last call.
+  static void DeliverQueued();
 };
 
 struct LogEntry {

@@ -7,23 +7,23 @@
 namespace engine {
 
 void DelayedCallQueue::Add(SceneBehaviour& owner, std::string_view method, double seconds) {
-  entries_.push_back({&owner, std::string(method), clock_.Now() + seconds, clock_.FrameCount(), false});
+  entries_.push_back({Handle<SceneBehaviour>(owner), std::string(method), clock_.Now() + seconds, clock_.FrameCount(), false});
 }
 
 void DelayedCallQueue::CancelAll(const SceneBehaviour& owner) {
   for (Entry& e : entries_) {
-    if (e.owner == &owner) e.dead = true;
+    if (e.owner.Get() == &owner) e.dead = true;
   }
   Sweep();
 }
 
 bool DelayedCallQueue::HasPending(const SceneBehaviour& owner) const {
   return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.owner == &owner && !e.dead; });
+                     [&](const Entry& e) { return !e.dead && e.owner.Get() == &owner; });
 }
 
 int DelayedCallQueue::PendingCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && e.owner; }));
 }
 
 void DelayedCallQueue::FireDue() {
@@ -32,9 +32,14 @@ void DelayedCallQueue::FireDue() {
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = entries_[i];
-    if (e.dead || e.frame >= frame || !clock_.Reached(e.due)) continue;
+    if (e.dead) continue;
+    SceneBehaviour* owner = e.owner.Get();
+    if (!owner) {
+      e.dead = true;
+      continue;
+    }
+    if (e.frame >= frame || !clock_.Reached(e.due)) continue;
     e.dead = true;
-    SceneBehaviour* owner = e.owner;
     const std::string method = e.method;  // the entry may move while the call adds others
     owner->CallByName(method);
   }

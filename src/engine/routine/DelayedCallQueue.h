@@ -1,8 +1,10 @@
 #pragma once
 // Calls of a behaviour's own exposed methods by name after a number of scaled seconds.
-// A call is dropped when its behaviour is destroyed or cancels its calls.
+// A call is dropped when its behaviour is destroyed (it holds a handle, so a teardown costs
+// nothing here) or cancels its calls.
 
 #include "engine/core/Clock.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ class DelayedCallQueue {
 
  private:
   struct Entry {
-    SceneBehaviour* owner;
+    Handle<SceneBehaviour> owner;
     std::string method;
     double due;
     long long frame;

@@ -21,19 +21,11 @@ TimedRoutine::~TimedRoutine() {
 }
 
 std::coroutine_handle<> TimedRoutine::ChildAwaiter::await_suspend(RoutineHandle parent) noexcept {
-  RoutinePromise& p = parent.promise();
-  p.wait = WaitKind::Routine;
-  p.awaited_child = child;
-  p.scheduler->Adopt(child, p);
-  return child;
+  return parent.promise().scheduler->BeginChild(parent.promise(), child);
 }
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineHandle self) noexcept {
-  RoutineHandle parent = std::exchange(self.promise().continuation, {});
-  if (!parent) return std::noop_coroutine();
-  parent.promise().wait = WaitKind::None;
-  parent.promise().awaited_child = {};
-  return parent;
+  return self.promise().scheduler->Finish(self.promise());
 }
 
 void RoutinePromise::unhandled_exception() {
@@ -48,15 +40,7 @@ void RoutinePromise::unhandled_exception() {
 
 void RoutineWait::await_suspend(RoutineHandle routine) {
   RoutinePromise& p = routine.promise();
-  const Clock& clock = p.scheduler->GetClock();
-  p.wait = kind_;
-  p.wait_frame = clock.FrameCount();
-  switch (kind_) {
-    case WaitKind::Seconds: p.deadline = clock.Now() + seconds_; break;
-    case WaitKind::EndOfFrame: p.wait_frame = p.scheduler->EndOfFrameTarget(); break;
-    case WaitKind::Condition: p.condition = std::move(condition_); break;
-    default: break;
-  }
+  p.scheduler->BeginWait(p, kind_, seconds_, std::move(condition_));
 }
 
 }  // namespace engine

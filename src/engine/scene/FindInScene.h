@@ -1,9 +1,14 @@
 #pragma once
 // Scene-wide lookups over the active scene and the persistent objects, active objects only
-// (an inactive object is not found, as on the device). They walk the hierarchy without
-// allocating, so a per-frame lookup is cheap enough for the scenes of this game.
+// (an inactive object is not found, as on the device). Main thread only.
+//
+// First<T> does not walk the scene: the engine keeps the components of each type asked for
+// (ComponentIndex), and the lookup checks only those; when several qualify, the first in the
+// hierarchy (active scene, then persistent objects, depth first) wins, as a walk would find.
+// Named and AllWithTag walk the hierarchy without allocating (AllWithTag fills its result).
 
 #include "engine/core/Engine.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/SceneObject.h"
 
 #include <string_view>
@@ -16,12 +21,20 @@ class FindInScene {
   // The first live component of type T on an active object, or nullptr.
   template <typename T>
   static T* First() {
-    T* found = nullptr;
-    Walk([&](SceneObject& o) {
-      if (!found) found = o.GetComponent<T>();
-      return found != nullptr;
-    });
-    return found;
+    ComponentIndex::Members& members = Engine::Current().ComponentsOfType(
+        ComponentIndex::SlotOf<T>(), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+    Component* best = nullptr;
+    for (size_t i = 0; i < members.size();) {
+      Component* c = members[i].Get();
+      if (!c) {
+        members[i] = std::move(members.back());
+        members.pop_back();
+        continue;
+      }
+      ++i;
+      if (Findable(*c) && (!best || ComesFirst(*c, *best))) best = c;
+    }
+    return best ? dynamic_cast<T*>(best) : nullptr;
   }
   // The first active object with this name, or nullptr.
   static SceneObject* Named(std::string_view name);
@@ -29,6 +42,10 @@ class FindInScene {
   static std::vector<SceneObject*> AllWithTag(std::string_view tag);
 
  private:
+  // On a live, active object of the active scene or the persistent objects.
+  static bool Findable(const Component& c);
+  // `a` comes before `b` in the order of a walk.
+  static bool ComesFirst(const Component& a, const Component& b);
   // Visits active objects, active scene first; stops when the visitor returns true.
   template <typename F>
   static void Walk(F&& visit) {

@@ -10,8 +10,7 @@ SceneBehaviour::~SceneBehaviour() {
   // Normally torn down by the engine first; this covers objects freed without a live scene.
   if (!torn_down_) {
     if (Engine* engine = Engine::TryCurrent()) {
-      engine->Routines().StopAll(*this);
-      engine->DelayedCalls().CancelAll(*this);
+      engine->Routines().StopAll(routines_);
       engine->UnregisterBehaviour(*this);
     }
   }
@@ -27,7 +26,7 @@ bool SceneBehaviour::IsActiveAndEnabled() const { return enabled_called_; }
 void SceneBehaviour::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (!created_ || torn_down_ || !Owner().ActiveInHierarchy()) return;
+  if (!created_ || tearing_down_ || !Owner().ActiveInHierarchy()) return;
   if (enabled && !enabled_called_) {
     enabled_called_ = true;
     OnEnabled();
@@ -39,7 +38,7 @@ void SceneBehaviour::SetEnabled(bool enabled) {
 }
 
 void SceneBehaviour::ObjectActivated() {
-  if (torn_down_) return;
+  if (tearing_down_) return;
   if (!created_) {
     created_ = true;
     OnCreated();
@@ -58,7 +57,7 @@ void SceneBehaviour::ObjectDeactivated() {
     OnDisabled();
   }
   // Routines belong to an active object; delayed calls do not stop with it.
-  Engine::Current().Routines().StopAll(*this);
+  Engine::Current().Routines().StopAll(routines_);
 }
 
 void SceneBehaviour::RunStart() {
@@ -72,17 +71,19 @@ void SceneBehaviour::TearDown() {
     enabled_called_ = false;
     OnDisabled();
   }
+  // From here on nothing brings it back: an OnTeardown that re-activates its own object
+  // gets no OnEnabled.
+  tearing_down_ = true;
   if (created_) OnTeardown();
   torn_down_ = true;
   Engine& engine = Engine::Current();
-  engine.Routines().StopAll(*this);
-  engine.DelayedCalls().CancelAll(*this);
+  engine.Routines().StopAll(routines_);
   engine.UnregisterBehaviour(*this);
-  MarkTornDown();
+  MarkTornDown();  // its pending delayed calls hold a handle and are dropped
 }
 
 void SceneBehaviour::StartRoutine(TimedRoutine routine, std::string name) {
-  if (torn_down_ || !Owner().ActiveInHierarchy()) {
+  if (tearing_down_ || !Owner().ActiveInHierarchy()) {
     Log::Warning("A routine could not be started on \"{}\": the object is inactive", Owner().Path());
     return;
   }
@@ -101,14 +102,12 @@ bool SceneBehaviour::StartRoutine(std::string_view name, const MessageArg& arg) 
   return true;
 }
 
-void SceneBehaviour::StopRoutine(std::string_view name) { Engine::Current().Routines().StopNamed(*this, name); }
+void SceneBehaviour::StopRoutine(std::string_view name) { Engine::Current().Routines().StopNamed(routines_, name); }
 
-void SceneBehaviour::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
-
-int SceneBehaviour::RunningRoutineCount() const { return Engine::Current().Routines().RunningCount(*this); }
+void SceneBehaviour::StopAllRoutines() { Engine::Current().Routines().StopAll(routines_); }
 
 void SceneBehaviour::DelayedCall(std::string_view method, double seconds) {
-  if (torn_down_) return;
+  if (tearing_down_) return;
   Engine::Current().DelayedCalls().Add(*this, method, seconds);
 }
 

@@ -8,15 +8,24 @@
 //   OnFrame     every frame while enabled and active, after Start
 //   OnGui       on every immediate-mode GUI event (several per frame)
 //   OnTrigger*/OnCollision, OnPointer*, OnSuspend, OnFocusChanged   as the platform reports them
-//   OnDisabled  each time it stops being enabled-and-active (its routines stop with it)
-//   OnTeardown  once, when it is destroyed (if it was ever created)
+//   OnDisabled  each time it stops being enabled-and-active
+//   OnTeardown  once, when it is destroyed (if it was ever created); nothing is called after it
+//
+// Routines stop when the object is deactivated (in the hierarchy) or the behaviour is
+// destroyed, not when the behaviour is merely disabled: a disabled behaviour's routines run on.
+// Delayed calls stop only with the behaviour's destruction or CancelDelayedCalls.
+//
+// The engine calls OnFrame and OnGui only on behaviours whose class overrides them (found at
+// AddComponent), so an idle behaviour costs nothing per frame.
 
 #include "engine/core/MethodTable.h"
 #include "engine/routine/TimedRoutine.h"
+#include "engine/scene/BehaviourList.h"
 #include "engine/scene/Component.h"
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -32,14 +41,17 @@ class SceneBehaviour : public Component {
   bool IsActiveAndEnabled() const;
   bool Started() const { return started_; }
 
-  // Timed routines, owned by this behaviour. Starting needs an active object.
+  // Timed routines, owned by this behaviour (see TimedRoutine.h for the rules of the routine
+  // tree). Starting needs an active object.
   void StartRoutine(TimedRoutine routine, std::string name = {});
-  // By name, through the class's exposed methods, with one argument. False when not exposed.
+  // By name, through the class's exposed methods, with one argument (taken by value: a
+  // routine exposed by name cannot take a reference). False when not exposed.
   bool StartRoutine(std::string_view name, const MessageArg& arg);
   // Stops every routine of this behaviour started under `name`.
   void StopRoutine(std::string_view name);
   void StopAllRoutines();
-  int RunningRoutineCount() const;
+  // Routines started on this behaviour or running its code.
+  int RunningRoutineCount() const { return routines_.Count(); }
 
   // Calls the exposed method `method` after `seconds` of scaled time.
   void DelayedCall(std::string_view method, double seconds);
@@ -69,6 +81,14 @@ class SceneBehaviour : public Component {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class BehaviourList;
+  friend class RoutineScheduler;
+
+  RoutineList& RoutinesList() { return routines_; }
+
+  enum Hook : unsigned { kHookFrame = 1, kHookGui = 2 };
+  template <typename T>
+  static constexpr unsigned OverriddenHooks();
 
   // Engine side of the lifecycle.
   void ObjectActivated();
@@ -81,7 +101,29 @@ class SceneBehaviour : public Component {
   bool enabled_called_ = false;  // OnEnabled ran and OnDisabled has not yet
   bool started_ = false;
   bool start_queued_ = false;
+  bool tearing_down_ = false;   // OnTeardown has begun: no hook runs any more
   bool torn_down_ = false;
+  unsigned hooks_ = kHookFrame | kHookGui;
+  int list_slots_[BehaviourList::kCount] = {-1, -1, -1};
+  RoutineList routines_;
 };
+
+// A hook is overridden when naming it on T does not name the base's own (an inaccessible
+// override counts as overridden).
+template <typename T>
+constexpr unsigned SceneBehaviour::OverriddenHooks() {
+  unsigned hooks = 0;
+  if constexpr (requires { &T::OnFrame; }) {
+    if (!std::is_same_v<decltype(&T::OnFrame), void (SceneBehaviour::*)()>) hooks |= kHookFrame;
+  } else {
+    hooks |= kHookFrame;
+  }
+  if constexpr (requires { &T::OnGui; }) {
+    if (!std::is_same_v<decltype(&T::OnGui), void (SceneBehaviour::*)()>) hooks |= kHookGui;
+  } else {
+    hooks |= kHookGui;
+  }
+  return hooks;
+}
 
 }  // namespace engine

@@ -166,9 +166,11 @@ SceneObject& SceneObject::Root() {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
+  Engine& engine = Engine::Current();
+  engine.ComponentAdded(*components_.back());
   auto* behaviour = dynamic_cast<SceneBehaviour*>(components_.back().get());
   if (!behaviour) return;
-  Engine::Current().RegisterBehaviour(*behaviour);
+  engine.RegisterBehaviour(*behaviour);
   if (scene_->IsLive() && active_in_hierarchy_) behaviour->ObjectActivated();
 }
 

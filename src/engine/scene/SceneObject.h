@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneBehaviour.h"
 #include "engine/scene/ObjectTag.h"
 #include "engine/scene/Transform.h"
 
@@ -64,6 +65,9 @@ class SceneObject final : public EngineObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    if constexpr (std::is_base_of_v<SceneBehaviour, T>) {
+      static_cast<SceneBehaviour&>(ref).hooks_ = SceneBehaviour::OverriddenHooks<T>();
+    }
     Attach(std::move(owned));
     return ref;
   }
@@ -125,6 +129,7 @@ class SceneObject final : public EngineObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroy_requested_ = false;
+  bool free_pending_ = false;  // torn down; leaves its parent in the frame's batch
   int child_walks_ = 0;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
