@@ -9,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -30,7 +31,12 @@ std::string Footer() {
          "so it gives the same result every time; a script runs on the store at --prefs, else on the\n"
          "user's store (" +
          engine::PreferenceStore::DefaultPath("stuntdrive") +
-         "); --prefs-memory forces the store in memory.\n"
+         "); --prefs-memory forces the store in memory.\n" +
+         fmt::format("Limits: --fps from {} to {}; a run steps at most {} s ({} days) of simulated time in all\n"
+                     "(wait, frames and every command that steps); pointer coordinates from 0 to {} pixels.\n"
+                     "Outside them: an option error or a script error (exit status 2).\n",
+                     app::PlayerLimits::kMinFps, app::PlayerLimits::kMaxFps, app::PlayerLimits::kMaxRunSeconds,
+                     app::PlayerLimits::kMaxRunSeconds / 86400, app::PlayerLimits::kMaxPointerCoordinate) +
          "Exit status: 0 every expectation held, 1 an expectation failed, 2 a script error.\n";
 }
 
@@ -61,16 +67,19 @@ int main(int argc, char** argv) {
       cli.add_option("--prefs", prefs_path, "the preference store's database file")->type_name("PATH");
   cli.add_flag("--prefs-memory", prefs_memory, "use an empty preference store in memory")->excludes(prefs_option);
   cli.add_flag("--print-prefs", print_prefs, "print the preference store's contents and exit");
-  cli.add_option("--fps", fps, "frames per second of game time")
+  const std::string fps_range =
+      fmt::format("{} to {}", app::PlayerLimits::kMinFps, app::PlayerLimits::kMaxFps);
+  cli.add_option("--fps", fps, "frames per second of game time, " + fps_range)
       ->capture_default_str()
       ->check(
-          [](const std::string& text) {
+          [fps_range](const std::string& text) {
             double value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            const bool ok = error == std::errc() && end == text.data() + text.size() && value > 0;
-            return ok ? std::string() : std::string("the frame rate must be a number above 0");
+            const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                            value >= app::PlayerLimits::kMinFps && value <= app::PlayerLimits::kMaxFps;
+            return ok ? std::string() : "the frame rate must be a number from " + fps_range;
           },
-          "ABOVE 0");
+          fps_range);
   cli.add_option("--seed", seed, "the random seed")->capture_default_str();
   cli.add_option("--remote-preset", remote_preset,
                  "the simulated remote configuration's values: production (every ad format on, test ad units) or "

@@ -1,5 +1,6 @@
 // Time, a person's input, the application's life and the network.
 #include "app/BuiltinCommands.h"
+#include "app/Covering.h"
 #include "app/Player.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
@@ -16,11 +17,17 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-void Wait(Player& player, const Args& args) {
-  const double seconds = ParseNonNegative(args[0], "seconds");
-  // Far beyond any scenario; also keeps the frame count within range.
-  if (seconds > 1e7) throw ScriptError(fmt::format("wait {} s is too long", args[0]));
-  player.StepSeconds(seconds);
+void Wait(Player& player, const Args& args) { player.StepSeconds(ParseNonNegative(args[0], "seconds")); }
+
+// Why a person's finger could not work the control now: its own state first, then what covers it.
+std::string WhyNotTouchable(Player& player, const engine::SceneObject& object, std::string why) {
+  if (!why.empty()) return why;
+  if (const std::string cover = CoveredBy(player, object); !cover.empty()) return "covered by " + cover;
+  return {};
+}
+
+std::string WhyButtonCannotBeTapped(Player& player, const engine::Button& button) {
+  return WhyNotTouchable(player, button.Owner(), button.WhyNotPressable());
 }
 
 void Tap(Player& player, const Args& args) {
@@ -28,24 +35,34 @@ void Tap(Player& player, const Args& args) {
   const std::string path = player.Paths().DisplayPath(object);
   engine::Button* button = object.GetComponent<engine::Button>();
   if (!button) throw ScriptError(fmt::format("cannot tap {}: it has no button", path));
-  if (const std::string why = button->WhyNotPressable(); !why.empty()) {
+  if (const std::string why = WhyButtonCannotBeTapped(player, *button); !why.empty()) {
     throw ScriptError(fmt::format("cannot tap {}: {}", path, why));
   }
   // Delivered at the next frame's event step, as a touch is; the button is checked again then.
   auto refused = std::make_shared<std::string>();
-  player.Engine().Post([target = engine::Handle<engine::Button>(button), refused] {
+  player.Engine().Post([&player, target = engine::Handle<engine::Button>(button), refused] {
     engine::Button* b = target.Get();
-    *refused = b ? b->Tap() : "it was destroyed before the tap";
+    if (!b) {
+      *refused = "it was destroyed before the tap";
+      return;
+    }
+    *refused = WhyButtonCannotBeTapped(player, *b);
+    if (refused->empty()) b->Tap();
   });
   player.StepFrame();
   if (!refused->empty()) throw ScriptError(fmt::format("cannot tap {}: {}", path, *refused));
 }
 
-std::string WhySliderCannotMove(const engine::SceneObject& object, const engine::Slider& slider) {
-  if (!object.ActiveInHierarchy()) return "it is hidden";
-  if (!slider.Interactable()) return "it is not interactable";
-  if (!engine::TakesInput(object)) return "its panel does not take input";
-  return engine::CoveredByPlatform();
+std::string WhySliderCannotMove(Player& player, const engine::SceneObject& object, const engine::Slider& slider) {
+  std::string why;
+  if (!object.ActiveInHierarchy()) {
+    why = "it is hidden";
+  } else if (!slider.Interactable()) {
+    why = "it is not interactable";
+  } else if (!engine::TakesInput(object)) {
+    why = "its panel does not take input";
+  }
+  return WhyNotTouchable(player, object, std::move(why));
 }
 
 void Slide(Player& player, const Args& args) {
@@ -54,7 +71,7 @@ void Slide(Player& player, const Args& args) {
   engine::Slider* slider = object.GetComponent<engine::Slider>();
   if (!slider) throw ScriptError(fmt::format("cannot slide {}: it has no slider", path));
   const double value = ParseNumber(args[1], "the slider's value");
-  if (const std::string why = WhySliderCannotMove(object, *slider); !why.empty()) {
+  if (const std::string why = WhySliderCannotMove(player, object, *slider); !why.empty()) {
     throw ScriptError(fmt::format("cannot slide {}: {}", path, why));
   }
   if (value < slider->Min() || value > slider->Max()) {
@@ -62,17 +79,26 @@ void Slide(Player& player, const Args& args) {
         fmt::format("cannot slide {} to {}: its range is {} to {}", path, args[1], slider->Min(), slider->Max()));
   }
   auto refused = std::make_shared<std::string>();
-  player.Engine().Post([target = engine::Handle<engine::Slider>(slider), value, refused] {
+  player.Engine().Post([&player, target = engine::Handle<engine::Slider>(slider), value, refused] {
     engine::Slider* s = target.Get();
     if (!s) {
       *refused = "it was destroyed before the slide";
       return;
     }
-    *refused = WhySliderCannotMove(s->Owner(), *s);
+    *refused = WhySliderCannotMove(player, s->Owner(), *s);
     if (refused->empty()) s->SetValue(static_cast<float>(value));
   });
   player.StepFrame();
   if (!refused->empty()) throw ScriptError(fmt::format("cannot slide {}: {}", path, *refused));
+}
+
+double ParsePointerCoordinate(std::string_view text, std::string_view what) {
+  const double value = ParseNumber(text, what);
+  if (value < 0 || value > PlayerLimits::kMaxPointerCoordinate) {
+    throw ScriptError(
+        fmt::format("{} must be from 0 to {} pixels: \"{}\"", what, PlayerLimits::kMaxPointerCoordinate, text));
+  }
+  return value;
 }
 
 void Pointer(Player& player, const Args& args) {
@@ -86,8 +112,8 @@ void Pointer(Player& player, const Args& args) {
   } else {
     throw ScriptError(fmt::format("pointer takes press, drag or release, not \"{}\"", args[0]));
   }
-  const double x = ParseNumber(args[1], "x");
-  const double y = ParseNumber(args[2], "y");
+  const double x = ParsePointerCoordinate(args[1], "x");
+  const double y = ParsePointerCoordinate(args[2], "y");
   player.Engine().PostPointer({phase, static_cast<float>(x), static_cast<float>(y)});
   player.StepFrame();
 }
@@ -100,15 +126,23 @@ Command Simple(std::string name, std::string help, std::function<void(Player&)> 
 }  // namespace
 
 void RegisterInputCommands(CommandRegistry& commands) {
-  commands.Add({"wait", "wait SECONDS", "steps frames for that much real time (also while the game's time stands still)",
+  const double days = PlayerLimits::kMaxRunSeconds / (24 * 3600);
+  commands.Add({"wait", "wait SECONDS",
+                fmt::format("steps frames for that much real time (also while the game's time stands still); a "
+                            "run steps at most {} days of simulated time in all",
+                            days),
                 1, 1, Wait});
-  commands.Add({"frames", "frames N", "steps N frames", 1, 1,
+  commands.Add({"frames", "frames N", fmt::format("steps N frames (within the run's {} days)", days), 1, 1,
                 [](Player& p, const Args& a) { p.StepFrames(ParseCount(a[0], "frames")); }});
-  commands.Add({"tap", "tap PATH", "taps a shown, interactable button, then steps one frame", 1, 1, Tap});
-  commands.Add({"slide", "slide PATH VALUE", "moves a slider to VALUE as a person would, then steps one frame", 2, 2,
-                Slide});
+  commands.Add({"tap", "tap PATH", "taps a shown, interactable button that nothing covers, then steps one frame", 1, 1,
+                Tap});
+  commands.Add({"slide", "slide PATH VALUE",
+                "moves a slider to VALUE as a person would (same checks as tap), then steps one frame", 2, 2, Slide});
   commands.Add({"pointer", "pointer press|drag|release X Y",
-                "a touch at X, Y (pixels from the top-left corner), then steps one frame", 3, 3, Pointer});
+                fmt::format("a touch at X, Y (pixels from the top-left corner, 0 to {}) for what is on top "
+                            "there, then steps one frame",
+                            PlayerLimits::kMaxPointerCoordinate),
+                3, 3, Pointer});
 
   // Platform events reach the game at the next frame's event step (use "frames 1" to deliver them).
   commands.Add(Simple("app pause", "the application goes to the background",

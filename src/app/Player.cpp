@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -18,8 +19,9 @@ constexpr int kPrefixWidth = 10;
 }  // namespace
 
 int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& out) {
-  if (!(options.fps > 0)) {
-    out << "error: the frame rate must be above 0\n";
+  if (!(options.fps >= PlayerLimits::kMinFps && options.fps <= PlayerLimits::kMaxFps)) {
+    out << fmt::format("error: the frame rate must be from {} to {} frames per second, not {}\n",
+                       PlayerLimits::kMinFps, PlayerLimits::kMaxFps, options.fps);
     return 2;
   }
   // Declared first so that it outlives the engine: behaviours may still save as they are torn down.
@@ -46,7 +48,13 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
 
 Player::Player(engine::Engine& engine, EventPrinter& events, const PlayerCatalog& catalog,
                const PlayerOptions& options, std::ostream& out)
-    : engine_(engine), events_(events), paths_(engine), catalog_(catalog), options_(options), out_(out) {}
+    : engine_(engine),
+      events_(events),
+      paths_(engine),
+      catalog_(catalog),
+      options_(options),
+      out_(out),
+      max_frames_(std::llround(PlayerLimits::kMaxRunSeconds / engine.FrameSecondsSetting())) {}
 
 int Player::Run(std::istream& script) {
   const bool prompting = !options_.prompt.empty();
@@ -105,8 +113,17 @@ int Player::ExitStatus() const {
   return 0;
 }
 
+void Player::CheckRunLength(long long frames, std::string_view asked) const {
+  if (frames <= max_frames_ - frames_run_) return;
+  const double left = static_cast<double>(max_frames_ - frames_run_) * engine_.FrameSecondsSetting();
+  throw ScriptError(fmt::format("{} would take the run past its limit of {} s ({} days) of simulated time; {:.2f} s are left",
+                                asked, PlayerLimits::kMaxRunSeconds, PlayerLimits::kMaxRunSeconds / (24 * 3600), left));
+}
+
 void Player::StepFrame() {
   if (ended_) return;
+  CheckRunLength(1, "one more frame");
+  ++frames_run_;
   engine_.Step();
   events_.EndFrame();
   if (engine_.App().QuitRequested()) ended_ = true;
@@ -122,10 +139,17 @@ void Player::StepFrame() {
 }
 
 void Player::StepFrames(long long frames) {
+  CheckRunLength(frames, fmt::format("{} frame{}", frames, frames == 1 ? "" : "s"));
   for (long long i = 0; i < frames && !ended_; ++i) StepFrame();
 }
 
-void Player::StepSeconds(double seconds) { StepFrames(engine_.FramesFor(seconds)); }
+void Player::StepSeconds(double seconds) {
+  // Checked before rounding, so that a huge time cannot overflow the frame count.
+  if (!(seconds <= PlayerLimits::kMaxRunSeconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
+  const long long frames = engine_.FramesFor(seconds);
+  CheckRunLength(frames, fmt::format("{} s", seconds));
+  StepFrames(frames);
+}
 
 void Player::Result(std::string_view line) { out_ << events_.TimePrefix() << line << '\n'; }
 

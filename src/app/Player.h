@@ -41,6 +41,8 @@ class Player {
   const PlayerOptions& Options() const { return options_; }
 
   // One frame, then its text changes; paced by the wall clock with --realtime.
+  // The stepping calls throw ScriptError, stepping nothing, when they would take the run past
+  // PlayerLimits::kMaxRunSeconds of simulated time.
   void StepFrame();
   // Up to `frames` frames; stops early when the run has ended.
   void StepFrames(long long frames);
@@ -60,6 +62,8 @@ class Player {
 
  private:
   std::string LineLabel() const;
+  // Throws when `frames` more would pass the run's limit; `asked` says what was asked for.
+  void CheckRunLength(long long frames, std::string_view asked) const;
   void ScriptErrorAtLine(std::string_view message);
 
   engine::Engine& engine_;
@@ -72,6 +76,8 @@ class Player {
   int passed_ = 0;
   int failed_ = 0;
   int errors_ = 0;
+  long long frames_run_ = 0;
+  long long max_frames_ = 0;
   bool ended_ = false;
   std::chrono::steady_clock::time_point next_frame_at_{};
 };

@@ -1,6 +1,7 @@
 #include "app/PlayerExtensions.h"
 
 #include "app/PlatformCommands.h"
+#include "app/TouchCommands.h"
 
 namespace app {
 
@@ -9,6 +10,7 @@ namespace app {
 // and help line, its argument counts and a handler that throws ScriptError for a mistake;
 // a section is a title and a function returning its lines.
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections) {
+  RegisterTouchCommands(commands, sections);
   RegisterAdsCommands(commands);
   RegisterConsentCommands(commands);
   RegisterCloudCommands(commands);

@@ -13,8 +13,18 @@
 
 namespace app {
 
+// The player's bounds on its own numbers; anything outside them is an option or script error.
+struct PlayerLimits {
+  static constexpr double kMinFps = 1;
+  static constexpr double kMaxFps = 1000;
+  // All the frames of one run together: 10 days of simulated time.
+  static constexpr double kMaxRunSeconds = 10 * 24 * 3600.0;
+  // Pointer coordinates, in pixels from the top-left corner: 0 up to this.
+  static constexpr double kMaxPointerCoordinate = 100000;
+};
+
 struct PlayerOptions {
-  double fps = 60;
+  double fps = 60;  // PlayerLimits::kMinFps to kMaxFps
   std::uint32_t seed = 0;
   // Sleep so that frames follow the wall clock (the player only; never in tests).
   bool realtime = false;

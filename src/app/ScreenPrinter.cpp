@@ -1,5 +1,6 @@
 #include "app/ScreenPrinter.h"
 
+#include "app/Covering.h"
 #include "app/Player.h"
 #include "app/ScriptParser.h"
 #include "engine/ui/Widgets.h"
@@ -11,7 +12,8 @@ namespace app {
 namespace {
 
 void PrintTree(Player& player, const engine::SceneObject& object, const std::string& label, int depth) {
-  const std::string widgets = DescribeWidgets(object);
+  const bool control = object.GetComponent<engine::Button>() || object.GetComponent<engine::Slider>();
+  const std::string widgets = DescribeWidgets(object, control && !CoveredBy(player, object).empty());
   player.Detail(fmt::format("{:{}}{}{}{}", "", 2 * depth, label, widgets.empty() ? "" : ": ", widgets));
   for (int i = 0; i < object.ChildCount(); ++i) {
     const engine::SceneObject& child = *object.Child(i);
@@ -39,20 +41,24 @@ int PrintScene(Player& player, const engine::Scene& scene) {
 
 }  // namespace
 
-std::string DescribeWidgets(const engine::SceneObject& object) {
+std::string DescribeWidgets(const engine::SceneObject& object, bool covered) {
   std::vector<std::string> parts;
   if (const auto* button = object.GetComponent<engine::Button>()) {
     if (!button->Interactable()) {
       parts.emplace_back("button (not interactable)");
     } else if (!engine::TakesInput(object)) {
       parts.emplace_back("button (its panel takes no input)");
+    } else if (covered) {
+      parts.emplace_back("button (covered)");
     } else {
       parts.emplace_back("button");
     }
   }
   if (const auto* slider = object.GetComponent<engine::Slider>()) {
-    parts.push_back(fmt::format("slider {} ({} to {}){}", slider->Value(), slider->Min(), slider->Max(),
-                                slider->Interactable() ? "" : " (not interactable)"));
+    const bool usable = slider->Interactable() && engine::TakesInput(object);
+    parts.push_back(fmt::format("slider {} ({} to {}){}{}", slider->Value(), slider->Min(), slider->Max(),
+                                slider->Interactable() ? "" : " (not interactable)",
+                                usable && covered ? " (covered)" : ""));
   }
   if (const auto* text = object.GetComponent<engine::Text>()) parts.push_back("text " + Quote(text->Value()));
   if (const auto* image = object.GetComponent<engine::Image>(); image && image->GetSprite()) {

@@ -2,7 +2,8 @@
 // The `screen` printout: the active scene, the time and time scale, then every shown UI tree
 // (objects under a canvas, active in the hierarchy) indented by depth, each object with its
 // widgets (button and whether it can be pressed, slider with its value and range, text with
-// its content, image with its sprite, canvas group alpha), then the extra sections.
+// its content, image with its sprite, canvas group alpha; a control that something on top
+// covers is marked "(covered)"), then the extra sections.
 //
 //   [   9.58] screen: scene MainMenu, time 9.58 s, time scale 1
 //               Canvas
@@ -22,7 +23,8 @@ namespace app {
 class Player;
 
 // The widgets of one object as the printout shows them ("button; text \"PLAY\""); empty for none.
-std::string DescribeWidgets(const engine::SceneObject& object);
+// `covered`: something on top takes the touches meant for its control ("button (covered)").
+std::string DescribeWidgets(const engine::SceneObject& object, bool covered = false);
 
 void PrintScreen(Player& player);
 

@@ -74,7 +74,7 @@ void BuildDesertDrive(engine::Scene& scene) {
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = false, .safety_buttons_shown = true});
 
   // The info typewriter types into child 0 and binds the button on child 1.
-  engine::SceneObject& info = MakePanel(canvas, "InfoPanel", false);
+  engine::SceneObject& info = MakeFullScreenPanel(canvas, "InfoPanel", false);
   MakeText(info, "InfoText");
   MakeButton(info, "InfoOkButton", "OK");
   manager.infoPanel = info;

@@ -74,7 +74,7 @@ void BuildHud(engine::SceneObject& canvas, Manager& manager, const HudLayout& la
 }
 
 void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
-  engine::SceneObject& win = MakePanel(canvas, "WinPanel", false);
+  engine::SceneObject& win = MakeFullScreenPanel(canvas, "WinPanel", false);
   manager.winPanel = win;
   MakeText(win, "WinTitle", "MISSION COMPLETE");
   MakeText(win, "ScoreText", "0");
@@ -89,19 +89,19 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   OnClickSetActive(next, manager.pauseButton->Owner(), true);
   MakeManagerButton(win, "WinHomeButton", "HOME", manager, &Manager::Home);
 
-  engine::SceneObject& lose = MakePanel(canvas, "LosePanel", false);
+  engine::SceneObject& lose = MakeFullScreenPanel(canvas, "LosePanel", false);
   manager.loosePanel = lose;
   MakeText(lose, "LoseTitle", "MISSION FAILED");
   MakeManagerButton(lose, "LoseRestartButton", "RESTART", manager, &Manager::Restart);
   MakeManagerButton(lose, "LoseHomeButton", "HOME", manager, &Manager::Home);
 
-  engine::SceneObject& wasted = MakePanel(canvas, "WastedPanel", false);
+  engine::SceneObject& wasted = MakeFullScreenPanel(canvas, "WastedPanel", false);
   manager.wastedPanel = wasted;
   MakeText(wasted, "WastedTitle", "WASTED");
   MakeManagerButton(wasted, "WastedRestartButton", "RESTART", manager, &Manager::Restart);
   MakeManagerButton(wasted, "WastedHomeButton", "HOME", manager, &Manager::Home);
 
-  engine::SceneObject& pause = MakePanel(canvas, "PausePanel", false);
+  engine::SceneObject& pause = MakeFullScreenPanel(canvas, "PausePanel", false);
   manager.pausePanel = pause;
   MakeText(pause, "PauseTitle", "PAUSED");
   MakeManagerButton(pause, "ResumeButton", "RESUME", manager, &Manager::Resume);
@@ -115,7 +115,7 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   manager.controllerBtns = controls;
 
   // The objective typewriter opens it and binds its OK button (child 2).
-  engine::SceneObject& objective = MakePanel(canvas, "ObjectivePanel", false);
+  engine::SceneObject& objective = MakeFullScreenPanel(canvas, "ObjectivePanel", false);
   manager.objectivePanel = objective;
   MakeText(objective, "ObjectiveTitle", "OBJECTIVE");
   manager.Dialogue = MakeText(objective, "Dialogue");

@@ -16,7 +16,7 @@ void BuildLoadData(engine::Scene& scene) {
   MakeImage(canvas, "Background", engine::Sprite{"boot_background"});
   MakeText(canvas, "LoadingText", "Loading...");
 
-  engine::SceneObject& panel = MakePanel(canvas, "TryAgainPanel", false);
+  engine::SceneObject& panel = MakeFullScreenPanel(canvas, "TryAgainPanel", false);
   MakeText(panel, "Message", "Something went wrong.");
   OnClick(MakeButton(panel, "TryAgainButton", "TRY AGAIN"), loadData, &game::LoadData::TryAgain);
   OnClick(MakeButton(panel, "QuitButton", "QUIT"), loadData, &game::LoadData::QuitYes);

@@ -6,7 +6,7 @@
 namespace scenes {
 
 engine::SceneObject& BuildLoadingPanel(engine::SceneObject& canvas) {
-  engine::SceneObject& panel = MakePanel(canvas, "LoadingPanel", false);
+  engine::SceneObject& panel = MakeFullScreenPanel(canvas, "LoadingPanel", false);
   engine::Image& title = MakeImage(panel, "Title", engine::Sprite{"loading_title"});
   engine::Text& counter = MakeText(panel, "Counter");
   engine::Text& tip = MakeText(panel, "Tip");

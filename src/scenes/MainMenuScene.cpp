@@ -1,6 +1,7 @@
 // The "MainMenu" scene: the menu manager with its music, the social-link controller, and
-// the canvas with the cash text, the colour-cycling title, the buttons, the quit dialog,
-// the no-internet panel, the settings panel and the loading panel (last, so it covers all).
+// the canvas with the cash text, the colour-cycling title, the buttons, the settings panel,
+// the no-internet panel, the quit dialog and the loading panel (last, so it covers all). The
+// full-screen panels take the touches meant for what lies beneath them.
 #include "game/flow/Links.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/flow/StateChangeController.h"
@@ -45,18 +46,19 @@ void BuildMainMenu(engine::Scene& scene) {
   OnClick(insta, social, &game::StateChangeController::FollowInsta);
   social.instFollowBtn = insta;
 
-  engine::SceneObject& noInternet = MakePanel(canvas, "NoInternetPanel", false);
+  // The settings button and panel come before the dialogs, so that a dialog covers them.
+  BuildSettingsPanel(canvas);
+
+  engine::SceneObject& noInternet = MakeFullScreenPanel(canvas, "NoInternetPanel", false);
   MakeText(noInternet, "Message", "No internet connection.");
   OnClickSetActive(MakeButton(noInternet, "CloseButton", "OK"), noInternet, false);
   social.internetNotAvailablePanel = noInternet;
 
-  engine::SceneObject& quit = MakePanel(canvas, "QuitPanel", false);
+  engine::SceneObject& quit = MakeFullScreenPanel(canvas, "QuitPanel", false);
   MakeText(quit, "Message", "Do you want to quit?");
   OnClick(MakeButton(quit, "YesButton", "YES"), manager, &game::MainMenuManager::QuitYes);
   OnClickSetActive(MakeButton(quit, "CancelButton", "NO"), quit, false);
   manager.quitPanel = quit;
-
-  BuildSettingsPanel(canvas);
 
   manager.loading = BuildLoadingPanel(canvas);
 }

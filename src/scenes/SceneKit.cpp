@@ -14,6 +14,12 @@ engine::SceneObject& MakePanel(engine::SceneObject& parent, std::string name, bo
   return panel;
 }
 
+engine::SceneObject& MakeFullScreenPanel(engine::SceneObject& parent, std::string name, bool shown) {
+  engine::SceneObject& panel = MakePanel(parent, std::move(name), shown);
+  panel.AddComponent<engine::TouchTarget>();
+  return panel;
+}
+
 engine::Text& MakeText(engine::SceneObject& parent, std::string name, std::string text) {
   return parent.CreateChild(std::move(name)).AddComponent<engine::Text>(std::move(text));
 }

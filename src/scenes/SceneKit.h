@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/TouchTargets.h"
 #include "engine/ui/Widgets.h"
 
 #include <optional>
@@ -16,6 +17,9 @@ namespace scenes {
 engine::SceneObject& MakeCanvas(engine::Scene& scene, std::string name = "Canvas");
 // An empty UI object (a panel, a group, a mark), shown or hidden.
 engine::SceneObject& MakePanel(engine::SceneObject& parent, std::string name, bool shown = true);
+// A panel over the whole screen (a dialog, the loading panel): while shown it takes every
+// touch, so the controls drawn beneath it get none.
+engine::SceneObject& MakeFullScreenPanel(engine::SceneObject& parent, std::string name, bool shown = true);
 engine::Text& MakeText(engine::SceneObject& parent, std::string name, std::string text = {});
 engine::Image& MakeImage(engine::SceneObject& parent, std::string name, std::optional<engine::Sprite> sprite = {});
 // A button whose first child, "Label", carries its text.

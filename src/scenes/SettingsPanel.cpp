@@ -30,7 +30,7 @@ constexpr std::array<QualityChoice, 3> kQualityChoices = {{
 void BuildSettingsPanel(engine::SceneObject& canvas) {
   engine::Button& open = MakeButton(canvas, "SettingsButton", "SETTINGS");
   // Hidden until opened: the settings start the first time the panel shows.
-  engine::SceneObject& panel = MakePanel(canvas, "SettingsPanel", false);
+  engine::SceneObject& panel = MakeFullScreenPanel(canvas, "SettingsPanel", false);
   OnClickSetActive(open, panel, true);
   auto& settings = panel.AddComponent<game::GameSettings>();
   const engine::Handle<game::GameSettings> target(&settings);

@@ -241,6 +241,7 @@ TEST(Events, APointerPressGoesToTheTopmostRectAndItsDragAndReleaseFollowIt) {
   Touch* above = nullptr;
   f.Scene("A", [&](Scene& s) {
     SceneObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
     SceneObject& b = canvas.CreateChild("below");
     b.AddComponent<ScreenRect>(0.0f, 0.0f, 100.0f, 100.0f);
     below = &b.AddComponent<Touch>();

@@ -46,17 +46,5 @@ TEST(PlatformServiceTest, ServicesReleaseBeforePostedWorkAndShutDownBeforeTheSce
   EXPECT_THAT(log, ElementsAre("shutdown", "probe:disabled", "probe:teardown"));
 }
 
-TEST(PlatformServiceTest, APressWhileThePlatformCoversTheScreenReachesNoButton) {
-  EngineFixture f;
-  const ScreenCovers::Id ad = f.engine.Covers().Raise("the full-screen interstitial ad");
-  const ScreenCovers::Id form = f.engine.Covers().Raise("the consent form");
-  EXPECT_EQ(f.engine.Covers().Top(), "the consent form");
-  f.engine.Covers().Lower(form);
-  EXPECT_EQ(f.engine.Covers().Top(), "the full-screen interstitial ad");
-  f.engine.Covers().Lower(ad);
-  f.engine.Covers().Lower(ad);
-  EXPECT_FALSE(f.engine.Covers().Any());
-}
-
 }  // namespace
 }  // namespace engine::testing

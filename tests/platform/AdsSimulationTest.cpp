@@ -141,14 +141,14 @@ TEST_F(AdsSimulationTest, AShownInterstitialCoversTheScreenPausesTheAppAndCloses
   interstitial->Show();
   EXPECT_FALSE(interstitial->CanShowAd());
   Frames(2);
-  EXPECT_TRUE(engine.Covers().Any());
-  EXPECT_EQ(engine::CoveredByPlatform(), "covered by the full-screen interstitial ad");
+  EXPECT_FALSE(engine.Overlays().All().empty());
+  EXPECT_EQ(engine.Overlays().Top(), "the full-screen interstitial ad");
   ASSERT_NE(ads.Showing(), nullptr);
   Seconds(4.9);
   EXPECT_NE(ads.Showing(), nullptr);
   Seconds(0.2);
   EXPECT_EQ(ads.Showing(), nullptr);
-  EXPECT_FALSE(engine.Covers().Any());
+  EXPECT_TRUE(engine.Overlays().All().empty());
   Frames(1);
   EXPECT_THAT(heard, ElementsAre("loaded ad=true failure=none", "opened", "impression", "paid 12000 USD", "closed"));
   EXPECT_THAT(app, ElementsAre("focus lost", "app paused", "app resumed", "focus gained"));
@@ -166,7 +166,7 @@ TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedT
   interstitial->Show();
   Frames(2);
   EXPECT_EQ(heard.back(), "failed to show: Activity not found");
-  EXPECT_FALSE(engine.Covers().Any());
+  EXPECT_TRUE(engine.Overlays().All().empty());
 
   ads.Settings().SetShow(AdTarget::Parse("unit-i"), {});
   LoadRewarded();
@@ -210,9 +210,9 @@ TEST_F(AdsSimulationTest, NothingArrivesForADestroyedAdOrView) {
   LoadRewarded();
   rewarded->Show([this](const EarnedReward&) { Heard("reward"); });
   Frames(2);
-  ASSERT_TRUE(engine.Covers().Any());
+  ASSERT_FALSE(engine.Overlays().All().empty());
   rewarded->Destroy();  // gone from the screen at once, without its events
-  EXPECT_FALSE(engine.Covers().Any());
+  EXPECT_TRUE(engine.Overlays().All().empty());
   EXPECT_FALSE(ads.EarnReward());
 
   auto view = AdBannerView::Create("unit-b", AdBannerSize::Banner, AdScreenCorner::TopLeft);

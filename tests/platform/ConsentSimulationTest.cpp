@@ -48,10 +48,10 @@ TEST_F(ConsentSimulationTest, TheFormShowsWhileRequiredAndThePersonAcceptsItAfte
   Show();
   Frames(2);
   EXPECT_TRUE(consent.FormShowing());
-  EXPECT_EQ(engine.Covers().Top(), "the consent form");
+  EXPECT_EQ(engine.Overlays().Top(), "the consent form");
   Seconds(2.0);
   EXPECT_FALSE(consent.FormShowing());
-  EXPECT_FALSE(engine.Covers().Any());
+  EXPECT_TRUE(engine.Overlays().All().empty());
   EXPECT_EQ(ConsentInfoService::Status(), ConsentStatus::Obtained);
   EXPECT_THAT(heard, ElementsAre("update ok", "load ok form=true", "dismissed ok"));
   EXPECT_EQ(on_main_thread, 0);
@@ -107,7 +107,7 @@ TEST_F(ConsentSimulationTest, EachStepCanFail) {
                                  "dismissed ConsentError(code 3): Window unavailable",
                                  "update ConsentError(code 1): Network error: the consent information could not be "
                                  "requested."));
-  EXPECT_FALSE(engine.Covers().Any());
+  EXPECT_TRUE(engine.Overlays().All().empty());
 }
 
 }  // namespace

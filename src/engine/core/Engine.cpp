@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneBehaviour.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/TouchTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,25 +267,7 @@ void Engine::ForEachLiveBehaviour(F&& fn) {
 }
 
 void Engine::DeliverPointer(const PointerEvent& event) {
-  if (event.phase == PointerPhase::Press && covers_.Any()) {
-    // The platform's cover (a full-screen ad, the consent form) takes the whole touch.
-    pointer_target_.Reset();
-    return;
-  }
-  if (event.phase == PointerPhase::Press) {
-    // The last hit in drawing order (depth first, later siblings on top) takes the press.
-    SceneObject* hit = nullptr;
-    auto probe = [&](SceneObject& o) {
-      if (!o.ActiveInHierarchy()) return;
-      const ScreenRect* rect = o.GetComponent<ScreenRect>();
-      if (rect && rect->Contains(event.x, event.y) && TakesInput(o)) hit = &o;
-    };
-    if (active_) {
-      for (int i = 0; i < active_->RootCount(); ++i) VisitTree(*active_->Root(i), probe);
-    }
-    for (int i = 0; i < persistent_.RootCount(); ++i) VisitTree(*persistent_.Root(i), probe);
-    pointer_target_ = hit;
-  }
+  if (event.phase == PointerPhase::Press) pointer_target_ = TopmostTouchTarget(*this, event.x, event.y).object;
   SceneObject* target = pointer_target_.Get();
   if (!target) return;
   for (size_t i = 0; i < target->Components().size(); ++i) {

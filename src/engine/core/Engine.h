@@ -43,7 +43,7 @@
 #include "engine/scene/BehaviourList.h"
 #include "engine/scene/ComponentIndex.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/ScreenCovers.h"
+#include "engine/ui/ScreenOverlays.h"
 
 #include <concepts>
 #include <functional>
@@ -139,6 +139,8 @@ class Engine {
   const std::shared_ptr<MainThreadQueue>& MainQueue() const { return posted_; }
   // Runs first as the engine is destroyed, on the main thread: stop and join other threads here.
   CallbackList<>& ShuttingDown() { return shutting_down_; }
+  // A press goes to the topmost touch target under it (engine/ui/TouchTargets.h); its drag and
+  // release follow it there.
   void PostPointer(PointerEvent event);
   // The application goes to the background / comes back; main thread only, since the
   // platform services hear of it first (PlatformService::OnSuspendPosted).
@@ -163,10 +165,10 @@ class Engine {
   Clock& GetClock() { return clock_; }
   Random& GetRandom() { return random_; }
   AppServices& App() { return app_; }
+  // What the platform draws above every canvas; it takes every touch.
+  ScreenOverlays& Overlays() { return overlays_; }
   RoutineScheduler& Routines() { return routines_; }
   DelayedCallQueue& DelayedCalls() { return delayed_calls_; }
-  // What the platform shows over the game; a press while one is up reaches nothing.
-  ScreenCovers& Covers() { return covers_; }
 
   // The preference store the game saves into; an in-memory one until one is set.
   PreferenceStore& Preferences();
@@ -215,9 +217,9 @@ class Engine {
   Clock clock_;
   Random random_;
   AppServices app_;
+  ScreenOverlays overlays_;
   RoutineScheduler routines_;
   DelayedCallQueue delayed_calls_;
-  ScreenCovers covers_;
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;

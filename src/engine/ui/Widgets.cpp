@@ -36,19 +36,13 @@ std::string Button::WhyNotPressable() const {
   if (!o.ActiveInHierarchy()) return "it is hidden";
   if (!interactable_) return "it is not interactable";
   if (!TakesInput(o)) return "its panel does not take input";
-  return CoveredByPlatform();
+  return {};
 }
 
 std::string Button::Tap() {
   std::string why = WhyNotPressable();
   if (why.empty()) OnClick.Invoke();
   return why;
-}
-
-std::string CoveredByPlatform() {
-  Engine* engine = Engine::TryCurrent();
-  if (!engine || !engine->Covers().Any()) return {};
-  return "covered by " + std::string(engine->Covers().Top());
 }
 
 bool TakesInput(const SceneObject& object) {

@@ -13,8 +13,19 @@
 
 namespace engine {
 
-// Marks an object as the root of a UI tree.
-class Canvas : public Component {};
+// Marks an object as the root of a UI tree. Canvases are drawn by their sort order (a higher
+// order on top; equal orders in scene order, the active scene's before the persistent ones),
+// each one's objects depth-first, so a later sibling is drawn over an earlier one. A canvas
+// below another canvas is drawn as part of that one's tree.
+class Canvas : public Component {
+ public:
+  explicit Canvas(int sort_order = 0) : sort_order_(sort_order) {}
+  int SortOrder() const { return sort_order_; }
+  void SetSortOrder(int order) { sort_order_ = order; }
+
+ private:
+  int sort_order_;
+};
 
 struct Sprite {
   std::string name;
@@ -97,8 +108,9 @@ class Button : public Component {
   bool interactable_ = true;
 };
 
-// A rectangle on the screen, in pixels from the top-left corner, that receives touch-pointer
-// press, drag and release events for the behaviours of its object.
+// A rectangle on the screen, in pixels from the top-left corner: where its object and the
+// objects below it lie. An object with one takes the touches inside it (as if marked
+// TouchTarget), and its behaviours receive the pointer press, drag and release events.
 class ScreenRect : public Component {
  public:
   ScreenRect(float x = 0, float y = 0, float width = 0, float height = 0) : x_(x), y_(y), w_(width), h_(height) {}
@@ -112,9 +124,6 @@ class ScreenRect : public Component {
   float x_, y_, w_, h_;
 };
 
-// "covered by <what>" while the platform shows something over the whole game (a full-screen
-// ad, the consent form), else empty.
-std::string CoveredByPlatform();
 // True when every canvas group above the object (itself included) takes input.
 bool TakesInput(const SceneObject& object);
 // The product of the alphas of the canvas groups above the object (itself included).

@@ -104,7 +104,7 @@ void GameModeManager::Resume() {
 }
 
 void GameModeManager::Home() {
-  BackToNormalTime();
+  LeaveCurrentPlay();
   AfterTimeRestored();
   SetShown(loading, true);
   // The volume stays as the pause left it; the main menu applies "Sound" when it starts.
@@ -112,7 +112,7 @@ void GameModeManager::Home() {
 }
 
 void GameModeManager::Restart() {
-  BackToNormalTime();
+  LeaveCurrentPlay();
   AfterTimeRestored();
   SetShown(loading, true);
   engine::MasterVolume::Set(PrefsManager::SoundPref());
@@ -120,7 +120,7 @@ void GameModeManager::Restart() {
 }
 
 void GameModeManager::Next() {
-  BackToNormalTime();
+  LeaveCurrentPlay();
   ShowInterstitialAd();
   engine::MasterVolume::Set(PrefsManager::SoundPref());
   NextLevelSteps();
@@ -129,6 +129,11 @@ void GameModeManager::Next() {
 void GameModeManager::BackToNormalTime() {
   engine::GameTime::SetScale(1.0f);
   StopRoutine("Timescalewait");
+}
+
+void GameModeManager::LeaveCurrentPlay() {
+  BackToNormalTime();
+  StopRoutine("TimeScaleWaitForBlast");
 }
 
 engine::TimedRoutine GameModeManager::LoadScene(std::string sceneName) {

@@ -11,6 +11,11 @@
 // pending "Timescalewait" routines, so a Resume within the pause's 0.3 s leaves the game
 // running with the pause panel hidden, and a Home or Restart never stalls on the loading
 // panel with the time frozen.
+//
+// Choice: for the same reason, the ways out of the current play (Home, Restart, Next) also
+// end a pending blast sequence ("TimeScaleWaitForBlast"), whose freeze would otherwise come
+// during the 7 s scene exit, or in the next level, and leave the game stuck at time scale 0.
+// Resume leaves it running: the blast's wait only stands still while the game is paused.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -119,6 +124,8 @@ class GameModeManager : public engine::SceneBehaviour {
  private:
   // Time scale 1, with any pending pause freeze dropped.
   void BackToNormalTime();
+  // Time scale 1, with every pending freeze dropped: the pause's and the blast's.
+  void LeaveCurrentPlay();
   void SetPauseButtonShown(bool shown);
   void StopCarMusic();
 

@@ -115,7 +115,8 @@ void AdsSimulation::Show(FullScreenAd& ad, std::function<void(const EarnedReward
   // ad's opening events.
   timeline_.After(0, [this, self, serial] {
     if (showing_ != self || show_serial_ != serial) return;
-    cover_ = engine_.Covers().Raise(fmt::format("the full-screen {} ad", FormatName(self->format_)));
+    cover_ = fmt::format("the full-screen {} ad", FormatName(self->format_));
+    engine_.Overlays().Show(cover_);
     Event(fmt::format("{} ad shown (unit {})", FormatName(self->format_), self->unit_));
     LoseApp();
     timeline_.Deliver([self] {
@@ -180,9 +181,9 @@ void AdsSimulation::FinishShow(std::shared_ptr<FullScreenAd> ad, bool raise_clos
   showing_.reset();
   ad->showing_ = false;
   ad->on_reward_ = nullptr;
-  if (cover_) {
-    engine_.Covers().Lower(*cover_);
-    cover_.reset();
+  if (!cover_.empty()) {
+    engine_.Overlays().Hide(cover_);
+    cover_.clear();
     RegainApp();
   }
   Event(fmt::format("{} ad closed", FormatName(ad->format_)));

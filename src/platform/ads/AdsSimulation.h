@@ -6,7 +6,6 @@
 // requested, from the settings and the device's reachability at that moment.
 
 #include "engine/core/CallbackList.h"
-#include "engine/ui/ScreenCovers.h"
 #include "platform/ads/AdBannerView.h"
 #include "platform/ads/AdNetworkSdk.h"
 #include "platform/ads/AdsSettings.h"
@@ -58,7 +57,7 @@ class AdsSimulation : public std::enable_shared_from_this<AdsSimulation> {
   // The full-screen ad on screen, if any.
   const FullScreenAd* Showing() const { return showing_.get(); }
   // True once the shown ad has taken the screen (at the event step after its show).
-  bool OnScreen() const { return showing_ && cover_; }
+  bool OnScreen() const { return showing_ && !cover_.empty(); }
   double ShowingSince() const { return showing_since_; }
   // Live banner views, in creation order.
   std::vector<std::shared_ptr<const AdBannerView>> Banners() const;
@@ -87,7 +86,7 @@ class AdsSimulation : public std::enable_shared_from_this<AdsSimulation> {
   std::shared_ptr<FullScreenAd> showing_;
   double showing_since_ = 0;
   std::uint64_t show_serial_ = 0;
-  std::optional<engine::ScreenCovers::Id> cover_;
+  std::string cover_;  // the overlay the ad on screen shows, empty before it opens
   bool applying_effect_ = false;
 
   std::vector<std::weak_ptr<AdBannerView>> banners_;

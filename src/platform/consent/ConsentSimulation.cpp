@@ -11,6 +11,7 @@ constexpr int kCodeInternal = 0;
 constexpr int kCodeNetwork = 1;
 constexpr int kCodeNoForm = 2;
 constexpr int kCodeShow = 3;
+constexpr const char* kFormOverlay = "the consent form";
 }  // namespace
 
 ConsentSimulation::ConsentSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
@@ -67,7 +68,7 @@ void ConsentSimulation::ShowForm(ConsentDialog& form, ConsentDialog::Dismissed o
     self->used_ = true;
     showing_ = self;
     on_dismissed_ = on_dismissed;
-    cover_ = engine_.Covers().Raise("the consent form");
+    engine_.Overlays().Show(kFormOverlay);
     events_.Invoke("consent form shown");
     if (settings_.manual) return;
     const std::uint64_t serial = ++show_serial_;
@@ -93,8 +94,7 @@ bool ConsentSimulation::Dismiss() {
 void ConsentSimulation::Finish(std::string_view how) {
   showing_.reset();
   ++show_serial_;
-  if (cover_) engine_.Covers().Lower(*cover_);
-  cover_.reset();
+  engine_.Overlays().Hide(kFormOverlay);
   events_.Invoke(fmt::format("consent form {}", how));
   if (auto on_dismissed = std::move(on_dismissed_)) {
     on_dismissed_ = nullptr;

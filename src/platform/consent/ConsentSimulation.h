@@ -3,7 +3,6 @@
 // thread, steps on its timeline, callbacks on its own thread; the shown form covers the screen.
 
 #include "engine/core/CallbackList.h"
-#include "engine/ui/ScreenCovers.h"
 #include "platform/common/SdkTimeline.h"
 #include "platform/consent/ConsentSdk.h"
 #include "platform/consent/ConsentSettings.h"
@@ -53,7 +52,6 @@ class ConsentSimulation : public std::enable_shared_from_this<ConsentSimulation>
   int updates_ = 0;
   std::shared_ptr<ConsentDialog> showing_;
   ConsentDialog::Dismissed on_dismissed_;
-  std::optional<engine::ScreenCovers::Id> cover_;
   std::uint64_t show_serial_ = 0;
 };
 

@@ -348,6 +348,46 @@ TEST_F(GameModeTest, BlastWaitStandsStillWhilePaused) {
   EXPECT_EQ(Scale(), 0.0f);
 }
 
+// A blast's freeze must not come after the player has left the play: the way out ends it.
+TEST_F(GameModeTest, HomeRestartOrNextEndAPendingBlast) {
+  struct Case {
+    std::string scene;
+    std::string button;  // on the pause panel, or none for Next
+    std::string loads;   // the scene loaded 7 s later; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"OpenWorld", kPauseHome, "MainMenu"},        {"DesertDrive", kPauseHome, "MainMenu"},
+      {"OpenWorld", kPauseRestart, "OpenWorld"},    {"DesertDrive", kPauseRestart, "DesertDrive"},
+      {"OpenWorld", "", ""},                        {"DesertDrive", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + " " + c.button);
+    Enter(c.scene);
+    loads_.clear();
+    engine::NamedMessage(Manager().Owner(), "PlayerCarBlast");
+    Wait(1.0);
+    Tap(kPause);
+    Wait(0.5);
+    ASSERT_EQ(Scale(), 0.0f);
+    if (c.button.empty()) {
+      Manager().Next();
+    } else {
+      Tap(c.button);
+    }
+    Wait(6.9);
+    EXPECT_EQ(Scale(), 1.0f);
+    EXPECT_TRUE(loads_.empty());
+    EXPECT_FALSE(Shown(kWastedPanel));
+    Wait(0.2);
+    if (c.loads.empty()) {
+      EXPECT_TRUE(loads_.empty());
+    } else {
+      EXPECT_EQ(loads_, std::vector<std::string>{c.loads});
+    }
+    EXPECT_EQ(Scale(), 1.0f);
+  }
+}
+
 TEST_F(GameModeTest, LevelCompleteAdvancesOnlyTheCurrentActivityAtTheNextStart) {
   struct Case {
     int saved;
