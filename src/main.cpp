@@ -1,6 +1,7 @@
 // stuntdrive: the headless player. Parses the command line and hands the script to the player.
 #include "app/CommandRegistry.h"
 #include "app/DefaultScenario.h"
+#include "app/PlatformCommands.h"
 #include "app/Player.h"
 #include "app/PlayerCatalog.h"
 #include "app/PlayerOptions.h"
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   bool interactive = false;
   double fps = 60;
   std::uint32_t seed = 0;
+  std::string remote_preset = "production";
+  std::vector<std::string> remote_values;
 
   CLI::Option* script_option = cli.add_option("--script", script_file, "run the script in FILE ('-': standard input)")
                                    ->type_name("FILE");
@@ -77,6 +81,20 @@ int main(int argc, char** argv) {
           },
           fps_range);
   cli.add_option("--seed", seed, "the random seed")->capture_default_str();
+  cli.add_option("--remote-preset", remote_preset,
+                 "the simulated remote configuration's values: production (every ad format on, test ad units) or "
+                 "empty")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"production", "empty"}));
+  cli.add_option("--remote", remote_values, "sets KEY to VALUE in the simulated remote configuration (repeatable)")
+      ->type_name("KEY=VALUE")
+      ->check(
+          [](const std::string& text) {
+            std::string key, value;
+            return app::ParseRemoteAssignment(text, &key, &value) ? std::string()
+                                                                   : std::string("expected KEY=VALUE");
+          },
+          "KEY=VALUE");
   cli.add_flag("--realtime", realtime, "pace frames by the wall clock");
   cli.add_flag("--quiet", quiet, "print only the results of screen, prefs, log and expect");
   cli.add_flag("--interactive", interactive, "read commands from standard input, at a prompt on a terminal")
@@ -97,6 +115,8 @@ int main(int argc, char** argv) {
   options.fps = fps;
   options.seed = seed;
   options.realtime = realtime;
+  options.remote_preset = remote_preset;
+  options.remote_values = remote_values;
   options.quiet = quiet;
   options.prefs_path = app::ChoosePreferencePath(
       prefs_option->count() > 0 ? std::optional<std::string>(prefs_path) : std::nullopt, prefs_memory,

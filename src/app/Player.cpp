@@ -1,5 +1,6 @@
 #include "app/Player.h"
 
+#include "app/PlatformCommands.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -30,6 +31,10 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
   store = options.prefs_path ? engine::PreferenceStore::Open(*options.prefs_path)
                              : engine::PreferenceStore::OpenInMemory();
   engine.SetPreferences(store.get());
+  if (std::string error; !SetUpDevice(engine, events, options, &error)) {
+    out << "error: " << error << '\n';
+    return 2;
+  }
   if (options.register_scenes) options.register_scenes(engine);
   const PlayerCatalog catalog = MakePlayerCatalog();
   Player player(engine, events, catalog, options, out);

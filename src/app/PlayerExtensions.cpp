@@ -1,5 +1,6 @@
 #include "app/PlayerExtensions.h"
 
+#include "app/PlatformCommands.h"
 #include "app/TouchCommands.h"
 
 namespace app {
@@ -13,6 +14,10 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterSoundCommands(commands, sections);
   RegisterMessageCommands(commands);
   RegisterWorldCommands(commands, sections);
+  RegisterAdsCommands(commands);
+  RegisterConsentCommands(commands);
+  RegisterCloudCommands(commands);
+  RegisterPlatformScreenSections(sections);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -33,6 +34,10 @@ struct PlayerOptions {
   std::optional<std::string> prefs_path;
   // Printed before each line is read (interactive use).
   std::string prompt;
+  // The remote configuration the simulated server starts with: a preset ("production": every
+  // ad format on with test ad units; "empty": no keys), then "KEY=VALUE" assignments in order.
+  std::string remote_preset = "production";
+  std::vector<std::string> remote_values;
   // Where a script line comes from, for messages ("10-boot.play:5"); optional.
   std::function<std::string(int line)> locate_line;
   // The scenes and the first one; the game's by default.

@@ -70,7 +70,10 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
-  // Other threads stop first, so that nothing posts into a half-destroyed engine.
+  // Other threads stop first, so that nothing posts into a half-destroyed engine: the
+  // platform services' threads are joined, then whatever else asked to hear of it.
+  services_shut_down_ = true;
+  for (auto& service : services_) service->Shutdown();
   shutting_down_.Invoke();
   posted_->Close();
   Log::DeliverQueued();
@@ -86,6 +89,7 @@ Engine::~Engine() {
   }
   persistent_.roots_.clear();
   Log::DeliverQueued();
+  services_.clear();
   main_thread::Release();
   g_current = nullptr;
 }
@@ -240,6 +244,8 @@ void Engine::StepSeconds(double seconds) {
 }
 
 void Engine::DeliverEvents() {
+  const double now = clock_.UnscaledNow();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->ReleaseDue(now);
   posted_->RunPosted();
   Log::DeliverQueued();
 }
@@ -251,6 +257,7 @@ void Engine::PostPointer(PointerEvent event) {
 }
 
 void Engine::PostSuspend(bool paused) {
+  for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSuspendPosted(paused);
   Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
 }
 
@@ -440,6 +447,13 @@ void Engine::FreeTornDown(std::vector<SceneObject*>& objects) {
 }
 
 // ---- services ----
+
+PlatformService& Engine::AddService(std::unique_ptr<PlatformService> service) {
+  services_.push_back(std::move(service));
+  PlatformService& added = *services_.back();
+  if (services_shut_down_) added.Shutdown();
+  return added;
+}
 
 PreferenceStore& Engine::Preferences() {
   if (!preferences_) {

@@ -2,14 +2,16 @@
 // The engine: scenes, the frame function, time, routines, delayed calls, platform events.
 //
 // One frame, in this order (Engine::Step):
-//   1. the clock advances (frame 0 runs at time 0); queued platform events are delivered:
-//      posted work (taps, SDK callbacks handed over from other threads), pointer events,
-//      application pause and focus changes; then lines other threads have logged
+//   1. the clock advances (frame 0 runs at time 0); the platform services release what is
+//      due (SDK callbacks run on the SDKs' threads and post their work); queued platform
+//      events are delivered: posted work (taps, SDK callbacks handed over from other
+//      threads), pointer events, application pause and focus changes; then lines other
+//      threads have logged
 //   2. Start of every behaviour that is enabled and active and has not started
 //   3. the physics steps of the active scene's world, then the persistent objects' world, each
 //      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time);
 //      before each step of the active scene's world, OnFixedStep of every started, enabled
-//      and active behaviour, in creation order
+//      and active behaviour that overrides it, in creation order
 //   4. OnFrame of every started, enabled and active behaviour, in creation order
 //   5. timed routines that are due (seconds, one frame, conditions), then delayed calls
 //   6. immediate-mode GUI events (kGuiEventsPerFrame of them)
@@ -23,9 +25,10 @@
 //
 // Threads: the thread that creates the engine is its main thread; everything here runs on it
 // (debug builds stop when a facade is called on another). Other threads may only Post (or
-// keep MainQueue() and post to it) and log. When the engine is destroyed, ShuttingDown()
-// runs first (SDK simulations join their threads there), then the post queue closes (what is
-// queued and every later post is dropped), then the scenes are torn down.
+// keep MainQueue() and post to it) and log. When the engine is destroyed, its platform
+// services are shut down first (the SDK simulations join their threads), then ShuttingDown()
+// runs, then the post queue closes (what is queued and every later post is dropped), then the
+// scenes are torn down.
 //
 // Costs: a frame calls OnFrame and OnGui only on behaviours that override them; creating,
 // destroying and unregistering behaviours is O(1) each (lists are compacted once a frame), so
@@ -36,6 +39,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/MethodTable.h"
+#include "engine/core/PlatformService.h"
 #include "engine/core/Random.h"
 #include "engine/routine/DelayedCallQueue.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -141,8 +145,21 @@ class Engine {
   // A press goes to the topmost touch target under it (engine/ui/TouchTargets.h); its drag and
   // release follow it there.
   void PostPointer(PointerEvent event);
+  // The application goes to the background / comes back; main thread only, since the
+  // platform services hear of it first (PlatformService::OnSuspendPosted).
   void PostSuspend(bool paused);
   void PostFocus(bool has_focus);
+
+  // Platform services, owned by the engine (see PlatformService.h): released at every
+  // event step in the order added, shut down before the scenes are torn down.
+  PlatformService& AddService(std::unique_ptr<PlatformService> service);
+  template <typename T>
+  T* Service() const {
+    for (const auto& s : services_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
 
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
@@ -231,6 +248,9 @@ class Engine {
 
   // Runs OnFixedStep of the started behaviours before each physics step of the active scene.
   std::function<void()> fixed_step_;
+  std::vector<std::unique_ptr<PlatformService>> services_;
+  bool services_shut_down_ = false;
+
   std::unique_ptr<PreferenceStore> own_preferences_;
   PreferenceStore* preferences_ = nullptr;
   std::vector<EngineObserver*> observers_;

@@ -1,0 +1,39 @@
+#pragma once
+// The player's commands and screen sections for the simulated platform: the ads SDK
+// (AdsCommands), the consent SDK (ConsentCommands), the cloud services and the device clock
+// (CloudCommands), and what the platform shows over the game (PlatformScreen). SetUpDevice
+// prepares a run's device: its remote configuration from the options, and its events
+// printed as event lines.
+
+#include "app/CommandRegistry.h"
+#include "app/ScreenSections.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class EventPrinter;
+struct PlayerOptions;
+
+void RegisterAdsCommands(CommandRegistry& commands);
+void RegisterConsentCommands(CommandRegistry& commands);
+void RegisterCloudCommands(CommandRegistry& commands);
+void RegisterPlatformScreenSections(ScreenSections& sections);
+
+// Installs the engine's simulated device for a run. False with `error` set when an option is wrong.
+bool SetUpDevice(engine::Engine& engine, EventPrinter& events, const PlayerOptions& options, std::string* error);
+
+// Applies "KEY=VALUE" to the remote configuration's server values; false when malformed.
+bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string* value);
+
+// A platform text (an ad unit id from the remote configuration) as it may be printed: its
+// control characters escaped, so that no value can start a line of its own.
+std::string Printable(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include "app/EventPrinter.h"
+#include "app/PlatformCommands.h"
+#include "app/PlayerOptions.h"
+#include "platform/device/SimulatedDevice.h"
+
+#include <fmt/format.h>
+
+namespace app {
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string* value) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) return false;
+  *key = std::string(text.substr(0, eq));
+  *value = std::string(text.substr(eq + 1));
+  return true;
+}
+
+bool SetUpDevice(engine::Engine& engine, EventPrinter& events, const PlayerOptions& options, std::string* error) {
+  platform::SimulatedDevice& device = platform::SimulatedDevice::Of(engine);
+  platform::RemoteConfigValues& server = device.Cloud().Settings().server;
+  if (options.remote_preset == "empty") {
+    server.Clear();
+  } else if (options.remote_preset != "production") {
+    *error = fmt::format("unknown remote preset \"{}\" (production or empty)", options.remote_preset);
+    return false;
+  }
+  for (const std::string& assignment : options.remote_values) {
+    std::string key, value;
+    if (!ParseRemoteAssignment(assignment, &key, &value)) {
+      *error = fmt::format("--remote takes KEY=VALUE, not \"{}\"", assignment);
+      return false;
+    }
+    server.Set(std::move(key), std::move(value));
+  }
+  device.Events().Add([&events](std::string_view line) { events.Event(Printable(line)); });
+  return true;
+}
+
+}  // namespace app

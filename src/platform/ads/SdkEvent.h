@@ -1,0 +1,36 @@
+#pragma once
+// An event of an ad or a banner view. Consumers subscribe on the main thread (or inside an
+// SDK callback); the SDK raises it on its own thread. Handlers are copied before they run,
+// so a handler may unsubscribe itself or others.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+template <typename... Args>
+class SdkEvent {
+ public:
+  using Id = std::uint64_t;
+  Id Add(std::function<void(Args...)> handler) {
+    handlers_.emplace_back(++last_id_, std::move(handler));
+    return last_id_;
+  }
+  void Remove(Id id) {
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+  }
+  void Clear() { handlers_.clear(); }
+  int Count() const { return static_cast<int>(handlers_.size()); }
+  void Raise(Args... args) const {
+    const auto copy = handlers_;
+    for (const auto& [id, handler] : copy) handler(args...);
+  }
+
+ private:
+  std::vector<std::pair<Id, std::function<void(Args...)>>> handlers_;
+  Id last_id_ = 0;
+};
+
+}  // namespace platform
