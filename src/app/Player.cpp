@@ -151,6 +151,16 @@ void Player::StepSeconds(double seconds) {
   StepFrames(frames);
 }
 
+void Player::StepSeconds(double seconds, const std::function<void()>& before_each_frame) {
+  if (!(seconds <= PlayerLimits::kMaxRunSeconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
+  const long long frames = engine_.FramesFor(seconds);
+  CheckRunLength(frames, fmt::format("{} s", seconds));
+  for (long long i = 0; i < frames && !ended_; ++i) {
+    before_each_frame();
+    StepFrame();
+  }
+}
+
 void Player::Result(std::string_view line) { out_ << events_.TimePrefix() << line << '\n'; }
 
 void Player::Detail(std::string_view line) { out_ << std::string(kPrefixWidth, ' ') << line << '\n'; }

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 
 #include <chrono>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -48,6 +49,8 @@ class Player {
   void StepFrames(long long frames);
   // Whole frames for `seconds` of real time at the player's frame rate.
   void StepSeconds(double seconds);
+  // The same, calling `before_each_frame` before every frame (a person holding a control).
+  void StepSeconds(double seconds, const std::function<void()>& before_each_frame);
 
   // Ends the run after the current line.
   void EndRun() { ended_ = true; }

@@ -18,6 +18,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterConsentCommands(commands);
   RegisterCloudCommands(commands);
   RegisterPlatformScreenSections(sections);
+  RegisterAxisCommands(commands);
 }
 
 }  // namespace app

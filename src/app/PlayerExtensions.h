@@ -16,5 +16,7 @@ void RegisterSoundCommands(CommandRegistry& commands, ScreenSections& sections);
 void RegisterMessageCommands(CommandRegistry& commands);
 // Driving, walking, set-ups and world checks; the "world" section (WorldCommands.cpp).
 void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
+// Expectations on the virtual input axes (AxisCommands.cpp).
+void RegisterAxisCommands(CommandRegistry& commands);
 
 }  // namespace app

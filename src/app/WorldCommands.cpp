@@ -113,8 +113,9 @@ void Walk(Player& player, const Args& args) {
   const float horizontal = Unit(args[1], "horizontal axis");
   const float vertical = Unit(args[2], "vertical axis");
   Character(player);
-  SetAxes(horizontal, vertical);
-  player.StepSeconds(seconds);
+  // Held before every frame, as a thumb on the stick holds it: the joystick writes the same
+  // axes once a frame, after the physics has read them.
+  player.StepSeconds(seconds, [&] { SetAxes(horizontal, vertical); });
   SetAxes(0.0f, 0.0f);
 }
 

@@ -10,6 +10,7 @@
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneHelpersKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldKit.h"
 #include "scenes/WorldLayout.h"
@@ -98,6 +99,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   OnClick(MakeButton(info, "InfoOkButton", "OK"), manager, &game::GMLongDrive::CloseInfoPanel);
   manager.infoPanel = info;
 
+  AddDesertDriveHelpers(scene, manager, canvas);
   manager.loading = BuildLoadingPanel(canvas);
 }
 

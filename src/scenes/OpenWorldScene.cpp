@@ -7,6 +7,7 @@
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneHelpersKit.h"
 #include "scenes/WorldKit.h"
 #include "scenes/WorldLayout.h"
 
@@ -42,6 +43,7 @@ void BuildOpenWorld(engine::Scene& scene) {
 
   engine::SceneObject& canvas =
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
+  AddOpenWorldHelpers(scene, manager, canvas);
   manager.loading = BuildLoadingPanel(canvas);
 }
 

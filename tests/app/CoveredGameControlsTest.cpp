@@ -79,8 +79,10 @@ TEST(CoveredGameControlsTest, TapsUnderTheLoadingPanelAreRefusedAndOneTransition
        {"cannot tap Canvas/PausePanel/ResumeButton" + covered, "cannot tap Canvas/PauseButton: it is hidden"},
        4},
       // Restart, then Home under the panel: the restarted scene comes, with its volume.
+      // (The activity's info panel, open as the long drive starts, is closed first.)
       {"DesertDrive",
-       "frames 1\n"
+       "wait 2.5\n"
+       "tap InfoOkButton\n"
        "tap PauseButton\n"
        "wait 0.5\n"
        "tap PauseRestartButton\n"

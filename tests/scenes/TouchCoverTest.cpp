@@ -85,6 +85,9 @@ TEST(TouchCover, TheFullScreenPanelsAreTouchTargetsAndCoverWhatIsBeneath) {
     RegisterGameScenes(engine);
     ASSERT_TRUE(engine.LoadSceneNow(c.scene));
     engine.Step();
+    // The long drive's activity opens the info panel as the scene starts; closed here, as
+    // the player's OK would close it.
+    if (engine::SceneObject* info = engine.ActiveScene()->FindPath("Canvas/InfoPanel")) info->SetActive(false);
     for (const std::string& panel : c.panels) {
       const engine::SceneObject* object = engine.ActiveScene()->FindPath("Canvas/" + panel);
       ASSERT_NE(object, nullptr) << panel;

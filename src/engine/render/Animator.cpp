@@ -1,6 +1,7 @@
 #include "engine/render/Animator.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -47,6 +48,10 @@ bool Animator::Play(std::string_view clip) {
 }
 
 std::string_view Animator::PlayingClip() const { return playing_ ? std::string_view(playing_->name) : ""; }
+
+void Animator::Start() {
+  if (!playOnStart.empty() && !Play(playOnStart)) Log::Warning("Animator on {} has no clip \"{}\" to play", Owner().Path(), playOnStart);
+}
 
 void Animator::OnFrame() {
   if (!playing_) return;

@@ -29,6 +29,9 @@ class Animator : public SceneBehaviour {
  public:
   explicit Animator(std::vector<AnimationClip> clips = {}, int layers = 1);
 
+  // The clip that starts before the animator's first frame; none when empty.
+  std::string playOnStart;
+
   bool GetBool(std::string_view name) const;
   void SetBool(std::string_view name, bool value);
 
@@ -43,6 +46,7 @@ class Animator : public SceneBehaviour {
   std::string_view PlayingClip() const;
   double ClipTime() const { return clip_time_; }
 
+  void Start() override;
   void OnFrame() override;
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/ui/Widgets.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 bool InLiveScene(const Component& c) { return c.Owner().GetScene().IsLive(); }
 }  // namespace
+
+Camera* Canvas::WorldCamera() const { return world_camera_.Get(); }
+void Canvas::SetWorldCamera(Camera* camera) { world_camera_ = Handle<Camera>(camera); }
 
 void Text::SetValue(std::string_view text) {
   if (text == text_) return;

@@ -13,6 +13,14 @@
 
 namespace engine {
 
+class Camera;
+
+// How a canvas lies: over the screen (its units are pixels, y up from the bottom-left),
+// on a plane in front of its camera that fills that camera's view (the same pixels, seen
+// through the camera), or on a plane in the world (its object's transform maps canvas units
+// to world units).
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
 // Marks an object as the root of a UI tree. Canvases are drawn by their sort order (a higher
 // order on top; equal orders in scene order, the active scene's before the persistent ones),
 // each one's objects depth-first, so a later sibling is drawn over an earlier one. A canvas
@@ -23,8 +31,20 @@ class Canvas : public Component {
   int SortOrder() const { return sort_order_; }
   void SetSortOrder(int order) { sort_order_ = order; }
 
+  CanvasRenderMode RenderMode() const { return render_mode_; }
+  void SetRenderMode(CanvasRenderMode mode) { render_mode_ = mode; }
+  // The camera of a screen-space-camera or world-space canvas; null when unset or gone.
+  Camera* WorldCamera() const;
+  void SetWorldCamera(Camera* camera);
+  // How far in front of its camera a screen-space-camera canvas lies, in world units.
+  float PlaneDistance() const { return plane_distance_; }
+  void SetPlaneDistance(float distance) { plane_distance_ = distance; }
+
  private:
   int sort_order_;
+  CanvasRenderMode render_mode_ = CanvasRenderMode::ScreenSpaceOverlay;
+  Handle<Camera> world_camera_;
+  float plane_distance_ = 100.0f;
 };
 
 struct Sprite {

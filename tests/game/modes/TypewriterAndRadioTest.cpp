@@ -217,7 +217,8 @@ TEST_F(TypewriterTest, TheOkButtonClosesThePanelOneSecondLater) {
 // A second info text replaces the first at once and locks the button until it is complete.
 TEST_F(TypewriterTest, ShowInfoTwiceShowsOnlyTheSecondText) {
   Enter("DesertDrive");
-  EXPECT_FALSE(Shown(kInfoPanel));
+  // The current activity has opened the panel with its own text as the scene started.
+  EXPECT_TRUE(Shown(kInfoPanel));
   LongDrive().ShowInfo("Fill up at the next station.");
   EXPECT_TRUE(Shown(kInfoPanel));
   EXPECT_FALSE(Unlocked(kInfoOk));
