@@ -19,6 +19,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterCloudCommands(commands);
   RegisterPlatformScreenSections(sections);
   RegisterAxisCommands(commands);
+  RegisterCarCommands(commands);
 }
 
 }  // namespace app

@@ -6,7 +6,12 @@
 #include "app/CommandRegistry.h"
 #include "app/ScreenSections.h"
 
+#include <string>
+#include <vector>
+
 namespace app {
+
+class Player;
 
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections);
 
@@ -18,5 +23,9 @@ void RegisterMessageCommands(CommandRegistry& commands);
 void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
 // Expectations on the virtual input axes (AxisCommands.cpp).
 void RegisterAxisCommands(CommandRegistry& commands);
+// Checks of getting in and out of cars (CarCommands.cpp).
+void RegisterCarCommands(CommandRegistry& commands);
+// The cars' isExit flags, for the "world" section (CarCommands.cpp).
+std::vector<std::string> CarEntryLines(Player& player);
 
 }  // namespace app
