@@ -202,11 +202,17 @@ void Engine::PostPointer(PointerEvent event) {
 }
 
 void Engine::PostSuspend(bool paused) {
-  Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
+  Post([this, paused] {
+    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); });
+    if (paused) PersistPreferences();
+  });
 }
 
 void Engine::PostFocus(bool has_focus) {
-  Post([this, has_focus] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); }); });
+  Post([this, has_focus] {
+    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); });
+    if (!has_focus) PersistPreferences();
+  });
 }
 
 template <typename F>
@@ -359,6 +365,10 @@ PreferenceStore& Engine::Preferences() {
 }
 
 void Engine::SetPreferences(PreferenceStore* store) { preferences_ = store; }
+
+void Engine::PersistPreferences() {
+  if (preferences_) preferences_->Flush();
+}
 
 void Engine::AddObserver(EngineObserver* observer) {
   if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
