@@ -258,14 +258,19 @@ OpenResult OpenWritable(const std::string& path) {
     return failed;
   };
   auto connection = std::make_unique<Connection>();
+  // In WAL mode a commit is one write() into the log and never syncs here (see the store),
+  // and neither does turning a new file to WAL mode. A rollback journal gets no writer
+  // thread: each commit then syncs on its own.
+  rc = RunSimple(db, "PRAGMA synchronous = OFF", nullptr);
+  if (rc != SQLITE_OK) return fail(rc, false);
   std::string mode;
   rc = RunSimple(db, "PRAGMA journal_mode = WAL", &mode);
   if (rc != SQLITE_OK) return fail(rc, false);
   connection->wal = mode == "wal";
-  // In WAL mode a commit is one write() into the log and never syncs here (see the store).
-  // A rollback journal gets no writer thread: each commit then syncs on its own.
-  rc = RunSimple(db, connection->wal ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL", nullptr);
-  if (rc != SQLITE_OK) return fail(rc, false);
+  if (!connection->wal) {
+    rc = RunSimple(db, "PRAGMA synchronous = FULL", nullptr);
+    if (rc != SQLITE_OK) return fail(rc, false);
+  }
   if (connection->wal) {
     sqlite3_wal_autocheckpoint(db, 0);
   } else {

@@ -31,12 +31,14 @@ PreferenceFlusher::~PreferenceFlusher() {
   state_->db.reset();
 }
 
-void PreferenceFlusher::Request() {
+std::uint64_t PreferenceFlusher::Request() {
+  std::uint64_t request = 0;
   {
     std::lock_guard lock(mutex_);
-    ++requested_;
+    request = ++requested_;
   }
   wake_.notify_one();
+  return request;
 }
 
 std::optional<PreferenceFlusher::Outcome> PreferenceFlusher::TakeOutcome() {
@@ -58,6 +60,7 @@ void PreferenceFlusher::Run() {
     const std::uint64_t target = requested_;
     lock.unlock();
     Outcome outcome = Checkpoint();
+    outcome.request = target;
     lock.lock();
     done_ = target;
     outcome_ = std::move(outcome);
@@ -71,12 +74,12 @@ PreferenceFlusher::Outcome PreferenceFlusher::Checkpoint() {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     DatabaseHandle db(raw);
-    if (rc != SQLITE_OK) return {false, ErrorText(raw, rc)};
+    if (rc != SQLITE_OK) return {false, ErrorText(raw, rc), 0};
     sqlite3_extended_result_codes(raw, 1);
     // With synchronous=NORMAL a checkpoint syncs the log before it copies it into the
     // main file, and the main file after.
     if (sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      return {false, sqlite3_errmsg(raw)};
+      return {false, sqlite3_errmsg(raw), 0};
     }
     state.db = std::move(db);
   }
@@ -86,7 +89,7 @@ PreferenceFlusher::Outcome PreferenceFlusher::Checkpoint() {
     int copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-      Outcome failed{false, ErrorText(db, rc)};
+      Outcome failed{false, ErrorText(db, rc), 0};
       state.db.reset();  // opened afresh next time
       return failed;
     }
@@ -98,7 +101,7 @@ PreferenceFlusher::Outcome PreferenceFlusher::Checkpoint() {
       return {};
     }
   }
-  return {false, "the database is in use by another program"};
+  return {false, "the database is in use by another program", 0};
 }
 
 }  // namespace engine::prefs

@@ -25,12 +25,14 @@ class PreferenceFlusher {
   PreferenceFlusher(const PreferenceFlusher&) = delete;
   PreferenceFlusher& operator=(const PreferenceFlusher&) = delete;
 
-  // Main thread: makes everything committed before this call durable. Never blocks on storage.
-  void Request();
+  // Main thread: makes everything committed before this call durable. Never blocks on
+  // storage. Returns the request's number; numbers grow.
+  std::uint64_t Request();
 
   struct Outcome {
     bool ok = true;
-    std::string reason;  // why not, when it failed
+    std::string reason;            // why not, when it failed
+    std::uint64_t request = 0;     // the latest request it served (and all before it)
   };
   // Main thread: the outcome of the latest finished request, once; none while nothing new finished.
   std::optional<Outcome> TakeOutcome();

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -314,16 +315,18 @@ class PreferenceStore::Impl {
   // Asks the writer thread to sync what was saved, unless nothing changed since it last did.
   void RequestFlush() {
     if (!flusher_ || !connection_ || (commitsSinceFlush_ == 0 && !flushFailing_)) return;
-    flusher_->Request();
+    lastFlushRequest_ = flusher_->Request();
     commitsSinceFlush_ = 0;
   }
 
+  // A failed flush counts until a later one succeeds. The outcome of a request that a newer
+  // one has replaced says nothing: the newer one decides.
   void TakeFlushOutcome() {
     if (!flusher_) return;
-    if (auto outcome = flusher_->TakeOutcome()) {
-      flushFailing_ = !outcome->ok;
-      if (!outcome->ok) flushFailure_ = std::move(outcome->reason);
-    }
+    std::optional<prefs::PreferenceFlusher::Outcome> outcome = flusher_->TakeOutcome();
+    if (!outcome || outcome->request < lastFlushRequest_) return;
+    flushFailing_ = !outcome->ok;
+    if (!outcome->ok) flushFailure_ = std::move(outcome->reason);
   }
 
   // Logs once when saving stops working and once when it works again.
@@ -356,6 +359,7 @@ class PreferenceStore::Impl {
   bool cleared_ = false;
   int batchDepth_ = 0;
   int commitsSinceFlush_ = 0;  // commits not yet handed to the writer thread
+  std::uint64_t lastFlushRequest_ = 0;
 
   bool writeFailing_ = false;
   bool flushFailing_ = false;
