@@ -1,5 +1,6 @@
 #include "engine/prefs/FaultyStorage.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@ struct FaultyFile {
   sqlite3_file base;
   FaultyStorage* owner;
   bool governed;
+  bool log;              // a -wal file
   std::string* shmPath;  // the index beside a main database, else null
   sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -47,6 +49,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   return RealMethods(file).xRead(Real(file), buffer, amount, offset);
 }
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (File(file).governed && File(file).log) File(file).owner->BeforeLogWrite();
   if (Locked(file)) return SQLITE_READONLY;
   if (Full(file) && offset + amount > SizeOf(file)) return SQLITE_FULL;
   return RealMethods(file).xWrite(Real(file), buffer, amount, offset);
@@ -107,6 +110,7 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
   faulty.owner = &owner;
   faulty.governed = name != nullptr && owner.Governs(name);
   faulty.shmPath = nullptr;
+  faulty.log = (flags & SQLITE_OPEN_WAL) != 0;
   if (faulty.governed && owner.ReadOnly()) {
     if (access(name, F_OK) != 0) return SQLITE_CANTOPEN;
     if (flags & SQLITE_OPEN_READWRITE) flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
@@ -200,6 +204,10 @@ void FaultyStorage::ReleaseSyncs() {
     holding_ = false;
   }
   released_.notify_all();
+}
+
+void FaultyStorage::BeforeLogWrite() {
+  if (writesBeforeKill_.load() > 0 && --writesBeforeKill_ == 0) kill(getpid(), SIGKILL);
 }
 
 void FaultyStorage::BeforeSync() {

@@ -8,6 +8,8 @@
 // - A read-only folder: no file can be created or deleted there, existing files open
 //   read-only, and no write reaches them.
 // - Held syncs: every fsync waits until released, so a test can show who waits for it.
+// - A kill: the process is killed (SIGKILL) as it is about to make its n-th write to a
+//   log (-wal) file, to stop a transaction at every point a crash could.
 // Syncs are counted by thread.
 
 #include <sqlite3.h>
@@ -30,6 +32,9 @@ class FaultyStorage {
   void SetDiskFull(bool full) { diskFull_ = full; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
+  // The n-th log write from now on (1: the next) kills the process instead.
+  void KillAtLogWrite(int n) { writesBeforeKill_ = n; }
+
   void HoldSyncs();
   void ReleaseSyncs();
 
@@ -43,6 +48,7 @@ class FaultyStorage {
   bool DiskFull() const { return diskFull_; }
   bool ReadOnly() const { return readOnly_; }
   void BeforeSync();
+  void BeforeLogWrite();
 
  private:
   const std::string folder_;
@@ -50,6 +56,7 @@ class FaultyStorage {
   sqlite3_vfs vfs_;
   std::atomic<bool> diskFull_{false};
   std::atomic<bool> readOnly_{false};
+  std::atomic<int> writesBeforeKill_{0};
   std::atomic<int> syncsOnCreatingThread_{0};
   std::atomic<int> syncsOnOtherThreads_{0};
   const std::thread::id creatingThread_ = std::this_thread::get_id();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <vector>
 
@@ -186,6 +187,62 @@ TEST_F(PreferenceStoreFile, ReturnedWritesSurviveAKilledProcess) {
   EXPECT_EQ(store->GetInt("Car8"), -8);
   EXPECT_EQ(store->GetFloat("SavedFuelValue"), 37.25f);
   EXPECT_EQ(store->GetString("Android_App_ID"), "app-1");
+  EXPECT_EQ(log_.Entries().size(), 0u);
+}
+
+TEST_F(PreferenceStoreFile, ABatchIsSavedWholeWhenItsOutermostScopeEnds) {
+  auto store = PreferenceStore::Open(DbPath());
+  auto onDisk = [&] { return PreferenceStore::Describe(PreferenceStore::ReadWithoutChanging(DbPath()).entries); };
+  store->SetInt("Cash", 5000);
+  {
+    PreferenceStore::Batch outer(*store);
+    store->SetInt("Cash", 7000);
+    {
+      PreferenceStore::Batch inner(*store);
+      store->SetInt("YoutubeSub", 1);
+      store->DeleteKey("Cash");
+      store->SetInt("Cash", 7000);
+    }
+    EXPECT_EQ(store->GetInt("Cash"), 7000);  // reads see the batch at once
+    EXPECT_EQ(store->GetInt("YoutubeSub"), 1);
+    EXPECT_EQ(onDisk(), "Cash = 5000 (int)\n");
+  }
+  EXPECT_EQ(onDisk(), "Cash = 7000 (int)\nYoutubeSub = 1 (int)\n");
+}
+
+// A kill inside a batch keeps none of it; after the batch has ended, all of it.
+TEST_F(PreferenceStoreFile, AKilledBatchIsNeverHalfWritten) {
+  struct Case {
+    const char* name;
+    int writes;  // of the two, before the kill
+    bool ended;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"after the first write", 1, false, "Cash = 5000 (int)\n"},
+      {"after both writes", 2, false, "Cash = 5000 (int)\n"},
+      {"after the batch ended", 2, true, "Cash = 7000 (int)\nYoutubeSub = 1 (int)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fs::path(DbPath()).parent_path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PreferenceStore::Open(DbPath());
+      store->SetInt("Cash", 5000);
+      std::optional<PreferenceStore::Batch> batch(std::in_place, *store);
+      store->SetInt("Cash", 7000);
+      if (c.writes == 2) store->SetInt("YoutubeSub", 1);
+      if (c.ended) batch.reset();
+      kill(getpid(), SIGKILL);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(PreferenceStore::Open(DbPath())->Describe(), c.expected);
+  }
   EXPECT_EQ(log_.Entries().size(), 0u);
 }
 
