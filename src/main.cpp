@@ -29,7 +29,8 @@ std::string Footer() {
          "user's store (" +
          engine::PreferenceStore::DefaultPath("stuntdrive") +
          "); --prefs-memory forces the store in memory.\n"
-         "Exit status: 0 every expectation held, 1 an expectation failed, 2 a script error.\n";
+         "Exit status: 0 every expectation held, 1 an expectation failed, 2 a script error;\n"
+         "--print-prefs: 0 listed, 1 the file is missing, damaged or unreadable.\n";
 }
 
 }  // namespace

@@ -193,8 +193,9 @@ class PreferenceStore::Impl {
   }
 
   void Flush() {
-    if (batchDepth_ == 0) Save();
     TakeFlushOutcome();
+    const bool recovering = writeFailing_;
+    if (batchDepth_ == 0 && Save() && recovering) flushFailing_ = false;
     RequestFlush();
     Report();
   }
@@ -215,9 +216,15 @@ class PreferenceStore::Impl {
     if (batchDepth_ == 0) SaveAndReport();
   }
 
+  // When saving works again after failing, so does the outage's flush: it is asked for
+  // again at once, and a new failure of it would be a new outage.
   void SaveAndReport() {
     TakeFlushOutcome();
-    if (Save() && (flushFailing_ || commitsSinceFlush_ >= kCommitsPerCheckpoint)) RequestFlush();
+    const bool recovering = writeFailing_;
+    if (Save()) {
+      if (recovering) flushFailing_ = false;
+      if (recovering || flushFailing_ || commitsSinceFlush_ >= kCommitsPerCheckpoint) RequestFlush();
+    }
     Report();
   }
 

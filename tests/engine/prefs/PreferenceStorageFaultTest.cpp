@@ -91,11 +91,12 @@ TEST_F(PreferenceStorageFaults, AfterTheDiskFreesTheNextWriteSavesEverythingWrit
             "Car1Unlock = 1 (int)\n"
             "Cash = 9058 (int)\n"
             "Sound = 0.5 (float)\n");
-  // Saved again; and synced again once the flush that the outage left undone has run.
+  EXPECT_EQ(log_.Count(LogLevel::Info), 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "again"));
+  // The flush the outage left undone runs again too.
   EXPECT_TRUE(store->WaitUntilFlushed());
   EXPECT_EQ(log_.Count(LogLevel::Error), 1);
   EXPECT_EQ(log_.Count(LogLevel::Info), 1);
-  EXPECT_TRUE(log_.Contains(LogLevel::Info, "again"));
 
   // A second outage is reported again, and a flush alone ends it too. (After the flush
   // the log starts afresh in the space it has: only a larger write needs more disk.)
