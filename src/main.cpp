@@ -56,9 +56,7 @@ int main(int argc, char** argv) {
   CLI::Option* prefs_option =
       cli.add_option("--prefs", prefs_path, "the preference store's database file")->type_name("PATH");
   cli.add_flag("--prefs-memory", prefs_memory, "use an empty preference store in memory")->excludes(prefs_option);
-  cli.add_flag("--print-prefs", print_prefs,
-               "print the preference store's contents and exit, touching nothing (exit status 1: the file is "
-               "missing, damaged or unreadable)");
+  cli.add_flag("--print-prefs", print_prefs, "print the preference store's contents and exit");
   cli.add_option("--fps", fps, "frames per second of game time")
       ->capture_default_str()
       ->check(
