@@ -54,7 +54,8 @@ class PreferenceStore {
   static std::string Describe(const EntryMap& entries);
 
   // Groups writes: everything written while the outermost batch of a store is open is
-  // saved in one transaction when it ends. Reads see the new values at once.
+  // saved in one transaction when it ends. Reads see the new values at once. A batch ends
+  // before its store goes.
   class Batch {
    public:
     explicit Batch(PreferenceStore& store);
