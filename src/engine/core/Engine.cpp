@@ -202,17 +202,13 @@ void Engine::PostPointer(PointerEvent event) {
 }
 
 void Engine::PostSuspend(bool paused) {
-  Post([this, paused] {
-    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); });
-    if (paused) PersistPreferences();
-  });
+  Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
+  if (paused) Post([this] { PersistPreferences(); });  // after the behaviours saved what they keep
 }
 
 void Engine::PostFocus(bool has_focus) {
-  Post([this, has_focus] {
-    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); });
-    if (!has_focus) PersistPreferences();
-  });
+  Post([this, has_focus] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); }); });
+  if (!has_focus) Post([this] { PersistPreferences(); });
 }
 
 template <typename F>
