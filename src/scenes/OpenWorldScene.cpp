@@ -6,6 +6,7 @@
 #include "game/modes/GMOpenWorld.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
+#include "scenes/OpenWorldLevels.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/WorldKit.h"
 #include "scenes/WorldLayout.h"
@@ -42,6 +43,7 @@ void BuildOpenWorld(engine::Scene& scene) {
 
   engine::SceneObject& canvas =
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
+  BuildOpenWorldLevels(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
 }
 
