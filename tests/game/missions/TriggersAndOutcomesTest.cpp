@@ -201,7 +201,7 @@ TEST_F(OutcomeTest, ABlastWithoutItsEffectsSkipsThem) {
   bare.GetTransform().SetPosition(glm::vec3(-60.0f, 0.0f, -60.0f));
   bare.AddComponent<engine::BoxCollider>(glm::vec3(4.0f)).SetTrigger(true);
   engine_.Step();
-  ASSERT_EQ(CarObject(0).ChildCount(), 4);
+  ASSERT_EQ(CarObject(0).FindChild("BlastEffect"), nullptr);
   PutCar(0, glm::vec3(-60.0f, 0.0f, -60.0f));
   Wait(5.2);
   EXPECT_TRUE(Shown("Canvas/WastedPanel"));
