@@ -25,7 +25,7 @@ inline constexpr glm::vec3 ParkingSpot(int i) { return {-65.0f + 10.0f * static_
 // Room for the ten level zones (level i at LevelZone(i)), north of the road.
 inline constexpr int kLevelCount = 10;
 inline constexpr glm::vec3 LevelZone(int i) { return {-180.0f + 40.0f * static_cast<float>(i), 0.0f, 90.0f}; }
-inline constexpr glm::vec3 kLevelZoneSize{12.0f, 4.0f, 8.0f};
+inline constexpr glm::vec3 kLevelZoneSize{16.0f, 4.0f, 10.0f};
 // Level i's stunt course, further north: the car starts at LevelStart(i) facing +z; the
 // finish lies 40 ahead, a lose strip on the left, a water pit on the right, a danger point
 // beside the finish.
