@@ -51,11 +51,12 @@ void WinLoseManager::Win() {
   GMOpenWorld* manager = OpenWorld();
   StopSteps(manager);
   PauseCountdown();
-  if (!manager) return;
-  manager->CarMusicOff();
-  SetShown(manager->vehicleCanvas, false);
+  if (manager) {
+    manager->CarMusicOff();
+    SetShown(manager->vehicleCanvas, false);
+  }
   if (LevelsManager* levels = engine::FindInScene::First<LevelsManager>()) levels->LevelParticleOn();
-  manager->ActivityCompleted(kWinPanelSeconds);
+  if (manager) manager->ActivityCompleted(kWinPanelSeconds);
 }
 
 void WinLoseManager::Lose() {
