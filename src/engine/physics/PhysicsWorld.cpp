@@ -408,6 +408,10 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [&](std::unique_ptr<BodyEntry>& body) {
       if (body->handle) return false;
       RemoveBody(*body);
+      // Its colliders live on: they become static ones at the membership refresh.
+      for (auto& entry : colliders) {
+        if (entry->body == body.get()) entry->body = nullptr;
+      }
       membership_dirty = true;
       return true;
     });

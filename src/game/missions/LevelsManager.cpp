@@ -57,7 +57,7 @@ void LevelsManager::Start() { CheckLevelCompleted(); }
 void LevelsManager::CheckLevelCompleted() {
   for (int level = 0; level < keys::kLevels; ++level) {
     if (engine::Preferences().GetInt(keys::LevelComplete(level)) != 1) continue;
-    SetShown(IndexedChild(lvlTriggers, level, "the level triggers"), false);
+    SetShown(IndexedChild(lvlTriggers, level, "a level's trigger"), false);
   }
 }
 
@@ -73,7 +73,7 @@ void LevelsManager::CurrentLevelTrigger(int lvlNbr) {
 }
 
 engine::SceneObject* LevelsManager::SelectedCar() const {
-  return IndexedChild(Cars, PrefsManager::CarSelectedPref(), "the selected car's holder");
+  return IndexedChild(Cars, PrefsManager::CarSelectedPref(), "the selected car");
 }
 
 engine::SceneObject* LevelsManager::LevelElement(const std::vector<engine::Handle<engine::SceneObject>>& list,
@@ -102,18 +102,18 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
     manager->CarMusicOff();
   }
   SetShown(SelectedCar(), false);
-  SetShown(IndexedChild(stunts, levelNbr, "the stunt set-ups"), true);
-  SetShown(IndexedChild(cutScenes, levelNbr, "the cut-scenes"), true);
+  SetShown(IndexedChild(stunts, levelNbr, "a level's stunt set-up"), true);
+  SetShown(IndexedChild(cutScenes, levelNbr, "a level's cut-scene"), true);
   if (manager) {
     SetButtonShown(manager->pauseButton, true);
     SetShown(manager->cashBg, true);
   }
   if (LevelTimer* timer = engine::FindInScene::First<LevelTimer>()) timer->PrepareLevel();
-  if (engine::SceneObject* cutScene = IndexedChild(cutScenes, levelNbr, "the cut-scenes")) {
+  if (engine::SceneObject* cutScene = IndexedChild(cutScenes, levelNbr, "a level's cut-scene")) {
     engine::Handle<engine::SceneObject> holder(OptionalChild(OptionalChild(OptionalChild(cutScene, 0), 0), 0));
-    SetShown(IndexedChild(holder, PrefsManager::CarSelectedPref(), "the cut-scene's car holder"), true);
+    SetShown(IndexedChild(holder, PrefsManager::CarSelectedPref(), "the cut-scene's copy of the selected car"), true);
   }
-  if (engine::SceneObject* trigger = IndexedChild(lvlTriggers, levelNbr, "the level triggers")) {
+  if (engine::SceneObject* trigger = IndexedChild(lvlTriggers, levelNbr, "a level's trigger")) {
     if (auto* marker = trigger->GetComponent<platform::MinimapMarker>()) marker->Hide();
     trigger->SetActive(false);
   }
@@ -125,7 +125,7 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
     SetButtonShown(manager->carExitBtn, false);
     SetButtonShown(manager->carEnterBtn, false);
   }
-  SetShown(IndexedChild(cutScenes, levelNbr, "the cut-scenes"), false);
+  SetShown(IndexedChild(cutScenes, levelNbr, "a level's cut-scene"), false);
   SetShown(SelectedCar(), false);
   ReleaseConstraints(DrivenCar());
   if (engine::SceneObject* car = SelectedCar()) {
@@ -171,7 +171,7 @@ engine::TimedRoutine LevelsManager::DirectionTimers() {
 void LevelsManager::SetNextLvlPlayerPosition() {
   GMOpenWorld* manager = OpenWorld();
   engine::SceneObject* player = manager ? manager->player.Get() : nullptr;
-  engine::SceneObject* trigger = IndexedChild(lvlTriggers, levelNbr, "the level triggers");
+  engine::SceneObject* trigger = IndexedChild(lvlTriggers, levelNbr, "a level's trigger");
   platform::VehicleController* driven = DrivenCar();
 
   if (player) {
@@ -208,7 +208,7 @@ void LevelsManager::SetNextLvlPlayerPosition() {
   }
 }
 
-void LevelsManager::StuntOff() { SetShown(IndexedChild(stunts, levelNbr, "the stunt set-ups"), false); }
+void LevelsManager::StuntOff() { SetShown(IndexedChild(stunts, levelNbr, "a level's stunt set-up"), false); }
 
 void LevelsManager::LevelParticleOn() { SetShown(LevelElement(levelParticles, "finish particles"), true); }
 

@@ -19,12 +19,13 @@ platform::VehicleController* DrivenCar() {
 engine::SceneObject* IndexedChild(const engine::Handle<engine::SceneObject>& parent, int index, std::string_view what) {
   engine::SceneObject* p = parent.Get();
   if (!p) {
-    engine::Log::Warning("The scene has no {}: step skipped", what);
+    engine::Log::Warning("The scene sets no object holding {}: step skipped", what);
     return nullptr;
   }
   engine::SceneObject* child = p->Child(index);
   if (!child) {
-    engine::Log::Warning("{} {} has no child {} ({} children): step skipped", what, p->Path(), index, p->ChildCount());
+    engine::Log::Warning("{} has no child {} ({} children) for {}: step skipped", p->Path(), index, p->ChildCount(),
+                         what);
   }
   return child;
 }

@@ -19,9 +19,9 @@ GMOpenWorld* OpenWorld();
 // The car being driven, or nullptr: none followed yet, or no open-world manager.
 platform::VehicleController* DrivenCar();
 
-// Child `index` of `parent`; nullptr, with a warning naming `what` and the index, when the
-// scene has no parent or no such child (an index from saved data or from the scene that
-// does not fit it).
+// Child `index` of `parent`; nullptr, with a warning naming `what` ("a level's cut-scene")
+// and the index, when the scene has no parent or no such child (an index from saved data
+// or from the scene that does not fit it).
 engine::SceneObject* IndexedChild(const engine::Handle<engine::SceneObject>& parent, int index, std::string_view what);
 
 // Child `index` of `object`, or nullptr (for optional parts: a zone's effect, a car's shield).

@@ -271,5 +271,23 @@ TEST_F(PhysicsWorldTest, FrozenBodiesStandStillAndADisabledColliderTakesTheBodyO
   EXPECT_FLOAT_EQ(Find("Box").GetTransform().Position().y, 5.0f) << "out of the world nothing moves it";
 }
 
+TEST_F(PhysicsWorldTest, ADestroyedBodyLeavesItsColliderAsAStaticOne) {
+  Load([](Scene& scene) {
+    SceneObject& box = scene.CreateObject("Box");
+    box.GetTransform().SetLocalPosition(glm::vec3(0, 5, 0));
+    box.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    box.AddComponent<PhysicsBody>(1.0f);
+  });
+  engine_.StepFrames(2);
+  Destroy(*Find("Box").GetComponent<PhysicsBody>());
+  engine_.StepSeconds(1.0);
+  const float y = Find("Box").GetTransform().Position().y;
+  engine_.StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(Find("Box").GetTransform().Position().y, y) << "nothing moves a static collider";
+  const std::optional<RaycastHit> hit = Physics::Raycast(glm::vec3(0, 20, 0), glm::vec3(0, -1, 0), 100.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &Find("Box"));
+}
+
 }  // namespace
 }  // namespace engine
