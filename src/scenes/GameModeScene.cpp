@@ -84,7 +84,7 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   manager.winPanel = win;
   MakeText(win, "WinTitle", "MISSION COMPLETE");
   MakeText(win, "ScoreText", "0");
-  // Unlocked when the win's cash has been counted up.
+  // Unlocked by the win's cash count when the panel shows (the open world's score counter).
   engine::Button& doubleCash = MakeButton(win, "DoubleCashButton", "DOUBLE CASH");
   doubleCash.SetInteractable(false);
   OnClick(doubleCash, manager, &Manager::SetRewardNbr, 1);

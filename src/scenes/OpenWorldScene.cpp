@@ -7,6 +7,7 @@
 #include "scenes/CarEntryKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
+#include "scenes/OpenWorldLevels.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/WorldKit.h"
@@ -45,6 +46,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   engine::SceneObject& canvas =
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
   AddOpenWorldHelpers(scene, manager, canvas);
+  BuildOpenWorldLevels(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
 }

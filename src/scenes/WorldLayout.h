@@ -25,6 +25,19 @@ inline constexpr glm::vec3 ParkingSpot(int i) { return {-65.0f + 10.0f * static_
 // Room for the ten level zones (level i at LevelZone(i)), north of the road.
 inline constexpr int kLevelCount = 10;
 inline constexpr glm::vec3 LevelZone(int i) { return {-180.0f + 40.0f * static_cast<float>(i), 0.0f, 90.0f}; }
+inline constexpr glm::vec3 kLevelZoneSize{16.0f, 4.0f, 10.0f};
+// Level i's stunt course, further north: the car starts at LevelStart(i) facing +z; the
+// finish lies 40 ahead, a lose strip on the left, a water pit on the right, a danger point
+// beside the finish.
+inline constexpr glm::vec3 LevelStart(int i) { return {-180.0f + 40.0f * static_cast<float>(i), 0.0f, 200.0f}; }
+inline constexpr glm::vec3 kLevelFinishOffset{0.0f, 0.0f, 40.0f};
+inline constexpr glm::vec3 kLevelFinishSize{12.0f, 4.0f, 4.0f};
+inline constexpr glm::vec3 kLevelLoseOffset{-14.0f, 0.0f, 20.0f};
+inline constexpr glm::vec3 kLevelLoseSize{6.0f, 4.0f, 40.0f};
+inline constexpr glm::vec3 kLevelWaterOffset{14.0f, 0.0f, 20.0f};
+inline constexpr glm::vec3 kLevelWaterSize{6.0f, 4.0f, 40.0f};
+inline constexpr glm::vec3 kLevelDangerOffset{10.0f, 0.0f, 52.0f};
+inline constexpr glm::vec3 kLevelDangerSize{4.0f, 4.0f, 4.0f};
 // Room for the car shop's zones, south of the road.
 inline constexpr std::array<glm::vec3, 2> kShopZones{{{-20.0f, 0.0f, -25.0f}, {20.0f, 0.0f, -25.0f}}};
 inline constexpr glm::vec3 kOpenWorldWater{0.0f, 0.0f, -120.0f};

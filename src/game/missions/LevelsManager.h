@@ -1,23 +1,74 @@
 #pragma once
-// The open world's stunt missions: the current level, its start, its completion and the
-// safety period. Only the operations the game-mode managers call are declared so far.
+// The open world's stunt missions, levels 0 to 9: the current level, its start (an
+// interstitial, then the cut-scene for 10 s, then the selected car at the level's start pose
+// with the engine running), its completion (saved, and its trigger zone hidden at the next
+// start of the scene), the rewarded safety period in which the danger points are harmless,
+// and the way back on foot beside the level's trigger zone after a win.
+//
+// Two cars appear in its steps: the selected car (child "CarSelected" of Cars) and the car
+// being driven (the followed car); they are the same when the player drove into the trigger
+// in a car of Cars. Steps that need the car being driven are skipped while none is followed.
+// A level number or a saved car number that the scene has no object for skips its step with
+// a warning.
 
+#include "engine/core/Handle.h"
+#include "engine/routine/TimedRoutine.h"
 #include "engine/scene/SceneBehaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Widgets.h"
+
+#include <vector>
 
 namespace game {
 
 class LevelsManager : public engine::SceneBehaviour {
  public:
-  // Body comes with the stunt-missions issue.
-  void RewardSafetyChance() {}
-  // Body comes with the stunt-missions issue.
-  void SetNextLvlPlayerPosition() {}
-  // Body comes with the stunt-missions issue.
-  void SaveLevelComplete() {}
-  // Body comes with the stunt-missions issue.
-  void StuntOff() {}
-  // Body comes with the stunt-missions issue.
-  void LevelParticleOff() {}
+  static constexpr double kStuntStartSeconds = 0.1;
+  static constexpr double kCutSceneSeconds = 10.0;
+  static constexpr double kSafetySeconds = 59.0;
+  // Child indices the steps rely on: a car's shield, the cut-scene's car holder (0/0/0).
+  static constexpr int kShieldChild = 3;
+
+  // Set by the scene.
+  engine::Handle<engine::SceneObject> stunts;       // child i: the stunt set-up of level i
+  engine::Handle<engine::SceneObject> cutScenes;    // child i: the cut-scene of level i
+  engine::Handle<engine::SceneObject> Cars;         // child c: open-world car c
+  engine::Handle<engine::SceneObject> lvlTriggers;  // child i: level i's trigger, with a minimap marker
+  std::vector<engine::Handle<engine::SceneObject>> carPositions;    // element i: level i's start pose
+  std::vector<engine::Handle<engine::SceneObject>> levelParticles;  // element i: level i's finish particles
+  engine::Handle<engine::Button> safetyAdsBtn;
+  engine::Handle<engine::SceneObject> dangerousPoints;  // direct children: the "BlastPoint" zones
+
+  void Start() override;
+
+  // Hides the trigger of every level 0 to 9 whose saved flag is 1.
+  void CheckLevelCompleted();
+  void SaveLevelComplete();
+  // The current level; a number outside 0 to 9 is refused with a warning.
+  void CurrentLevelTrigger(int lvlNbr);
+  int LevelNumber() const { return levelNbr; }
+
+  void StartLevelStunt();
+  void RewardSafetyChance();
+  void SetSafetyWall();
+  void SetNextLvlPlayerPosition();
+  void StuntOff();
+  void LevelParticleOn();
+  void LevelParticleOff();
+
+  engine::TimedRoutine startStuntLevel();
+  engine::TimedRoutine DirectionTimers();
+
+  const engine::MethodTable& ExposedMethods() const override;
+
+ private:
+  // The selected car (child "CarSelected" of Cars), or nullptr with a warning.
+  engine::SceneObject* SelectedCar() const;
+  engine::SceneObject* LevelElement(const std::vector<engine::Handle<engine::SceneObject>>& list,
+                                    const char* what) const;
+  void SetSafetyInteractable(bool interactable);
+
+  int levelNbr = 0;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/flow/AdsGuard.h"
 #include "game/flow/SceneTransitions.h"
 #include "game/state/CashBalance.h"
+#include "game/missions/LevelTimer.h"
 #include "game/missions/LevelsManager.h"
 #include "game/missions/ScoreCounter.h"
 #include "game/state/ControllerSetting.h"
@@ -148,6 +149,7 @@ engine::TimedRoutine GameModeManager::Timescalewait() {
 }
 
 void GameModeManager::ActivityCompleted(float time) {
+  EndMissionCountdown();
   StopCarMusic();
   SetPauseButtonShown(false);
   SetShown(timerBg, false);
@@ -169,6 +171,7 @@ engine::TimedRoutine GameModeManager::TimeScaleWaitForWin() {
 }
 
 void GameModeManager::ActivityFailed() {
+  EndMissionCountdown();
   SetShown(loosePanel, true);
   SetPauseButtonShown(false);
   SetShown(timerBg, false);
@@ -177,6 +180,7 @@ void GameModeManager::ActivityFailed() {
 }
 
 void GameModeManager::PlayerWasted() {
+  EndMissionCountdown();
   SetShown(wastedPanel, true);
   engine::GameTime::SetScale(0.0f);
 }
@@ -186,9 +190,14 @@ void GameModeManager::PlayerCarBlast() { StartRoutine(TimeScaleWaitForBlast(), "
 engine::TimedRoutine GameModeManager::TimeScaleWaitForBlast() {
   BlastStarted();
   co_await engine::RoutineWait::Seconds(kBlastPanelSeconds);
+  EndMissionCountdown();
   SetShown(wastedPanel, true);
   BlastPanelShown();
   engine::GameTime::SetScale(0.0f);
+}
+
+void GameModeManager::EndMissionCountdown() {
+  if (LevelTimer* timer = engine::FindInScene::First<LevelTimer>()) timer->EndMission();
 }
 
 void GameModeManager::MiniMapOn() {
@@ -239,6 +248,9 @@ const engine::MethodTable& GameModeManager::ExposedMethods() const {
       engine::MethodTable(&SceneBehaviour::BaseMethods())
           .Method("CashUpdate", &GameModeManager::CashUpdate)
           .Method("PlayerCarBlast", &GameModeManager::PlayerCarBlast)
+          // The rewards, as the rewarded ad's list and the reward buttons call them.
+          .Method("SetRewardNbr", &GameModeManager::SetRewardNbr)
+          .Method("RewardedAdSucess", &GameModeManager::RewardedAdSucess)
           .Routine("LoadScene", &GameModeManager::LoadScene)
           .Routine("Timescalewait", &GameModeManager::Timescalewait)
           .Routine("ShowWinPanel", &GameModeManager::ShowWinPanel)

@@ -17,6 +17,10 @@
 // end a pending blast sequence ("TimeScaleWaitForBlast"), whose freeze would otherwise come
 // during the 7 s scene exit, or in the next level, and leave the game stuck at time scale 0.
 // Resume leaves it running: the blast's wait only stands still while the game is paused.
+//
+// Choice: every end of a mission (the win, the lose panel, the wasted panel, the blast's
+// wasted panel) ends the mission countdown too, so that a countdown resumed late cannot
+// fail a mission that has already ended (see LevelTimer).
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -151,6 +155,8 @@ class GameModeManager : public engine::SceneBehaviour {
   void LeaveCurrentPlay();
   void SetPauseButtonShown(bool shown);
   void StopCarMusic();
+  // The scene's mission countdown, if any, stopped until the next level starts.
+  void EndMissionCountdown();
 
   // Where the two modes differ, one hook per difference; each mode defines all of them in
   // one place.

@@ -1,0 +1,141 @@
+// The level manager: completion flags, the level start with two different cars, indices the
+// scene has no object for, and the safety period.
+#include "engine/log/Log.h"
+#include "game/missions/OpenWorldFixture.h"
+
+namespace game::testing {
+namespace {
+
+using scenes::layout::LevelStart;
+
+class LevelsManagerTest : public OpenWorldTest {};
+
+TEST_F(LevelsManagerTest, OnlyAFlagOfOneHidesALevelsTrigger) {
+  Prefs().SetInt("Level0Complete", 1);
+  Prefs().SetInt("Level3Complete", 2);
+  Prefs().SetInt("Level5Complete", -1);
+  Prefs().SetInt("Level9Complete", 1);
+  Prefs().SetInt("Level10Complete", 1);
+  Enter();
+  for (int level = 0; level < 10; ++level) {
+    EXPECT_EQ(Shown("LevelTriggers/Level" + std::to_string(level) + "Trigger"), level != 0 && level != 9) << level;
+  }
+}
+
+TEST_F(LevelsManagerTest, AFlagForALevelTheSceneLacksIsSkippedWithAWarning) {
+  Enter();
+  engine::SceneObject& few = engine_.ActiveScene()->CreateObject("FewTriggers");
+  few.CreateChild("Only0");
+  few.CreateChild("Only1");
+  Levels().lvlTriggers = few;
+  Prefs().SetInt("Level1Complete", 1);
+  Prefs().SetInt("Level7Complete", 1);
+  engine::CapturingLogSink log;
+  Levels().CheckLevelCompleted();
+  EXPECT_FALSE(Shown("FewTriggers/Only1"));
+  EXPECT_TRUE(Shown("FewTriggers/Only0"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("no child 7"));
+}
+
+TEST_F(LevelsManagerTest, LevelNumbersOutsideZeroToNineAreRefused) {
+  Enter();
+  engine::CapturingLogSink log;
+  Levels().CurrentLevelTrigger(6);
+  for (int bad : {-1, 10, 12}) Levels().CurrentLevelTrigger(bad);
+  EXPECT_EQ(Levels().LevelNumber(), 6);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+}
+
+// The player drove in with car 3 while "CarSelected" names car 1.
+TEST_F(LevelsManagerTest, TheStartPlacesTheSelectedCarButStartsTheDrivenOne) {
+  Prefs().SetInt("CarSelected", 1);
+  Enter();
+  Body(3).SetConstraints(engine::BodyConstraints::FreezePositionAndRotation);
+  Car(3).StopEngine();
+  StartLevel(2, 3);
+  EXPECT_TRUE(Shown("Cars/Car1"));
+  EXPECT_LT(glm::length(CarObject(1).GetTransform().Position() - LevelStart(2)), 0.5f);
+  EXPECT_FALSE(Car(1).EngineRunning());
+  EXPECT_TRUE(Car(3).EngineRunning());
+  EXPECT_EQ(Body(3).Constraints(), engine::BodyConstraints::None);
+  EXPECT_TRUE(At("CutScenes/CutScene2/Timeline/Rig/CarCopies/CarCopy1").ActiveSelf());
+  EXPECT_FALSE(At("CutScenes/CutScene2/Timeline/Rig/CarCopies/CarCopy3").ActiveSelf());
+}
+
+TEST_F(LevelsManagerTest, AStaleSelectedCarSkipsTheCarStepsWithWarnings) {
+  Prefs().SetInt("CarSelected", 17);
+  Enter();
+  engine::CapturingLogSink log;
+  StartLevel(1, 0);
+  EXPECT_GT(log.Count(engine::LogLevel::Warning), 0);
+  EXPECT_TRUE(log.Contains("no child 17"));
+  // The rest of the start ran: the set-up, the driven car's engine, the objective.
+  EXPECT_TRUE(Shown("Stunts/Stunt1"));
+  EXPECT_TRUE(Car(0).EngineRunning());
+  EXPECT_TRUE(Shown("Canvas/ObjectivePanel"));
+}
+
+TEST_F(LevelsManagerTest, ASecondStartRunsBesideTheFirst) {
+  Enter();
+  Levels().CurrentLevelTrigger(3);
+  Levels().StartLevelStunt();
+  Wait(5.0);
+  Levels().StartLevelStunt();
+  EXPECT_EQ(Levels().RunningRoutineCount(), 2);
+  Wait(5.2);
+  // The first has ended: its cut-scene is gone, the second is still on its 10 s.
+  EXPECT_EQ(Levels().RunningRoutineCount(), 1);
+  EXPECT_FALSE(Shown("CutScenes/CutScene3"));
+  Wait(5.0);
+  EXPECT_EQ(Levels().RunningRoutineCount(), 0);
+}
+
+TEST_F(LevelsManagerTest, RewardZeroMakesTheDangerPointsHarmlessFor59Seconds) {
+  Enter();
+  Drive(0);
+  engine::SceneObject& points = At("DangerPoints");
+  // A fresh scene's rewarded ad pays reward 0.
+  Manager().RewardedAdSucess();
+  EXPECT_FALSE(Levels().safetyAdsBtn->Interactable());
+  for (int i = 0; i < points.ChildCount(); ++i) EXPECT_TRUE(points.Child(i)->CompareTag("Untagged"));
+  EXPECT_TRUE(Shown("Cars/Car0/SafetyShield"));
+
+  // A point met meanwhile does nothing.
+  PutCar(0, DangerOf(2));
+  Wait(1.0);
+  EXPECT_FALSE(Shown("Cars/Car0/BlastEffect"));
+  EXPECT_TRUE(Car(0).EngineRunning());
+
+  // Another car meanwhile: the first keeps its shield; the car driven at the end loses it.
+  Drive(1);
+  Wait(57.9);
+  EXPECT_TRUE(points.Child(0)->CompareTag("Untagged"));
+  Wait(0.2);
+  for (int i = 0; i < points.ChildCount(); ++i) EXPECT_TRUE(points.Child(i)->CompareTag("BlastPoint"));
+  EXPECT_TRUE(Shown("Cars/Car0/SafetyShield"));
+  EXPECT_FALSE(Shown("Cars/Car1/SafetyShield"));
+  EXPECT_TRUE(Levels().safetyAdsBtn->Interactable());
+}
+
+TEST_F(LevelsManagerTest, ASafetyRewardWithoutACarOrPointsStillLocksAndUnlocksTheButton) {
+  Enter();
+  // No car followed yet.
+  Levels().RewardSafetyChance();
+  EXPECT_FALSE(Levels().safetyAdsBtn->Interactable());
+  EXPECT_TRUE(At("DangerPoints").Child(0)->CompareTag("Untagged"));
+  Wait(59.1);
+  EXPECT_TRUE(At("DangerPoints").Child(0)->CompareTag("BlastPoint"));
+  EXPECT_TRUE(Levels().safetyAdsBtn->Interactable());
+
+  // No danger points: no shield, the button back after 59 s.
+  Drive(0);
+  Levels().dangerousPoints = engine_.ActiveScene()->CreateObject("NoPoints");
+  Levels().RewardSafetyChance();
+  EXPECT_FALSE(Shown("Cars/Car0/SafetyShield"));
+  Wait(59.1);
+  EXPECT_TRUE(Levels().safetyAdsBtn->Interactable());
+}
+
+}  // namespace
+}  // namespace game::testing
