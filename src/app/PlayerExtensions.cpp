@@ -1,5 +1,6 @@
 #include "app/PlayerExtensions.h"
 
+#include "app/AdsStartupCommands.h"
 #include "app/PlatformCommands.h"
 #include "app/TouchCommands.h"
 
@@ -18,6 +19,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterConsentCommands(commands);
   RegisterCloudCommands(commands);
   RegisterPlatformScreenSections(sections);
+  RegisterAdsStartupCommands(commands, sections);
 }
 
 }  // namespace app
