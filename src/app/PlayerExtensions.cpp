@@ -13,6 +13,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterSoundCommands(commands, sections);
   RegisterMessageCommands(commands);
   RegisterWorldCommands(commands, sections);
+  RegisterCarCommands(commands);
 }
 
 }  // namespace app

@@ -6,7 +6,12 @@
 #include "app/CommandRegistry.h"
 #include "app/ScreenSections.h"
 
+#include <string>
+#include <vector>
+
 namespace app {
+
+class Player;
 
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections);
 
@@ -16,5 +21,9 @@ void RegisterSoundCommands(CommandRegistry& commands, ScreenSections& sections);
 void RegisterMessageCommands(CommandRegistry& commands);
 // Driving, walking, set-ups and world checks; the "world" section (WorldCommands.cpp).
 void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
+// Checks of getting in and out of cars (CarCommands.cpp).
+void RegisterCarCommands(CommandRegistry& commands);
+// The cars' isExit flags, for the "world" section (CarCommands.cpp).
+std::vector<std::string> CarEntryLines(Player& player);
 
 }  // namespace app

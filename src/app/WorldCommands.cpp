@@ -235,6 +235,7 @@ std::vector<std::string> WorldLines(Player& player) {
                                 Format(o.GetTransform().Position()), car->Speed(), car->EngineRunning() ? "on" : "off",
                                 car->CanControl() ? "" : ", control off"));
   }
+  for (std::string& line : CarEntryLines(player)) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -7,6 +7,7 @@
 #include "game/modes/GMLongDrive.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/CarEntryKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
@@ -99,6 +100,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   manager.infoPanel = info;
 
   manager.loading = BuildLoadingPanel(canvas);
+  AddLongDriveCarEntry(scene, manager);
 }
 
 }  // namespace scenes

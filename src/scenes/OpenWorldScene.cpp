@@ -4,6 +4,7 @@
 // the HUD, the panels and the loading panel (last, so it covers all). The level zones and
 // the shop zones take their places from WorldLayout.h.
 #include "game/modes/GMOpenWorld.h"
+#include "scenes/CarEntryKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
@@ -43,6 +44,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   engine::SceneObject& canvas =
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
   manager.loading = BuildLoadingPanel(canvas);
+  AddOpenWorldCarEntry(scene, manager);
 }
 
 }  // namespace scenes
