@@ -14,6 +14,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterMessageCommands(commands);
   RegisterWorldCommands(commands, sections);
   RegisterCarCommands(commands);
+  RegisterFuelCommands(commands);
 }
 
 }  // namespace app

@@ -21,6 +21,8 @@ void RegisterSoundCommands(CommandRegistry& commands, ScreenSections& sections);
 void RegisterMessageCommands(CommandRegistry& commands);
 // Driving, walking, set-ups and world checks; the "world" section (WorldCommands.cpp).
 void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
+// Collisions at a speed, saved values set up, gauge and colour checks (FuelCommands.cpp).
+void RegisterFuelCommands(CommandRegistry& commands);
 // Checks of getting in and out of cars (CarCommands.cpp).
 void RegisterCarCommands(CommandRegistry& commands);
 // The cars' isExit flags, for the "world" section (CarCommands.cpp).

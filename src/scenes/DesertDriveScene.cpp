@@ -8,6 +8,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/DesertDriveFuel.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
@@ -101,6 +102,7 @@ void BuildDesertDrive(engine::Scene& scene) {
 
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
+  AddLongDriveFuelAndDamage(scene, manager);
 }
 
 }  // namespace scenes
