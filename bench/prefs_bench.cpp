@@ -1,10 +1,13 @@
-// The frame cost of saving: one write-through write, one flush and one read of the
-// preference store, against a database file in a fresh temp folder.
+// What saving costs: the main thread's time for a write, for the first write after a flush
+// (which starts the log afresh), for a grouped pair and for a flush; and how long a flush
+// takes until it is on disk (the writer thread's checkpoint and fsyncs). Against a database
+// file in a fresh temp folder. All in wall time: that is what a frame waits for.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // A file-backed store in its own temp folder, removed afterwards.
 class TempStore {
@@ -25,56 +29,90 @@ class TempStore {
     // A save file of realistic size: the game keeps a few dozen keys.
     for (int i = 0; i < 40; ++i) store_->SetInt(fmt::format("Key{}", i), i);
     store_->Flush();
+    store_->WaitUntilFlushed();
   }
   ~TempStore() {
     store_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  engine::PreferenceStore& operator*() { return *store_; }
+  engine::PreferenceStore* operator->() { return store_.get(); }
 
  private:
   fs::path dir_;
   std::unique_ptr<engine::PreferenceStore> store_;
 };
 
-void BM_SetInt(benchmark::State& state) {
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A write as the game makes it whenever a value changes.
+void BM_Write(benchmark::State& state) {
   TempStore store;
   int value = 0;
-  for (auto _ : state) (*store).SetInt("Cash", ++value);
+  for (auto _ : state) store->SetInt("Cash", ++value);
 }
-BENCHMARK(BM_SetInt);
+BENCHMARK(BM_Write)->UseRealTime();
 
-// What the fuel save does: one write, then a flush to storage.
-void BM_SetFloatThenFlush(benchmark::State& state) {
-  TempStore store;
-  float fuel = 0.0f;
-  for (auto _ : state) {
-    (*store).SetFloat("SavedFuelValue", fuel += 0.25f);
-    (*store).Flush();
-  }
-}
-BENCHMARK(BM_SetFloatThenFlush)->UseRealTime();
-
-// The flush alone, after one write that it has to make durable.
-void BM_FlushAfterOneWrite(benchmark::State& state) {
+// The first write after a flush has been synced: it starts the log from its beginning.
+void BM_WriteAfterFlush(benchmark::State& state) {
   TempStore store;
   int value = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    (*store).SetInt("Cash", ++value);
-    state.ResumeTiming();
-    (*store).Flush();
+    store->Flush();
+    store->WaitUntilFlushed();
+    const Clock::time_point start = Clock::now();
+    store->SetInt("Cash", ++value);
+    state.SetIterationTime(SecondsSince(start));
   }
 }
-BENCHMARK(BM_FlushAfterOneWrite)->UseRealTime();
+BENCHMARK(BM_WriteAfterFlush)->UseManualTime();
 
-void BM_GetInt(benchmark::State& state) {
+// Two values saved together, as the social-link reward saves cash and its paid flag.
+void BM_BatchOfTwo(benchmark::State& state) {
   TempStore store;
-  (*store).SetInt("Cash", 5000);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt("Cash", 0));
+  int value = 0;
+  for (auto _ : state) {
+    engine::PreferenceStore::Batch batch(*store.operator->());
+    store->SetInt("Cash", ++value);
+    store->SetInt("YoutubeSub", value);
+  }
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_BatchOfTwo)->UseRealTime();
+
+// What Flush() costs the main thread after one write: it hands the sync to the writer thread.
+void BM_Flush(benchmark::State& state) {
+  TempStore store;
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt("SavedFuelValue", ++value);
+    const Clock::time_point start = Clock::now();
+    store->Flush();
+    state.SetIterationTime(SecondsSince(start));
+    store->WaitUntilFlushed();
+  }
+}
+BENCHMARK(BM_Flush)->UseManualTime();
+
+// From Flush() until what was written before it is on disk.
+void BM_FlushUntilOnDisk(benchmark::State& state) {
+  TempStore store;
+  int value = 0;
+  for (auto _ : state) {
+    store->SetInt("SavedFuelValue", ++value);
+    const Clock::time_point start = Clock::now();
+    store->Flush();
+    store->WaitUntilFlushed();
+    state.SetIterationTime(SecondsSince(start));
+  }
+}
+BENCHMARK(BM_FlushUntilOnDisk)->UseManualTime();
+
+void BM_Read(benchmark::State& state) {
+  TempStore store;
+  store->SetInt("Cash", 5000);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("Cash", 0));
+}
+BENCHMARK(BM_Read);
 
 }  // namespace
 

@@ -5,26 +5,36 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <memory>
-
 namespace app {
 
 int PrintPreferences(const std::optional<std::string>& path, std::ostream& out) {
-  if (path && !std::filesystem::exists(*path)) {
-    out << fmt::format("preferences at {}: none stored (no such file)\n", *path);
+  if (!path) {
+    out << "preferences in memory: 0 keys\n";
     return 0;
   }
-  // Opening a damaged store logs why; show that on standard error.
+  using Status = engine::PreferenceStore::FileContents::Status;
+  // Rows the store would skip are logged; show that on standard error.
   engine::ConsoleLogSink console;
   engine::Log::AddSink(&console);
-  const std::unique_ptr<engine::PreferenceStore> store =
-      path ? engine::PreferenceStore::Open(*path) : engine::PreferenceStore::OpenInMemory();
+  const engine::PreferenceStore::FileContents contents = engine::PreferenceStore::ReadWithoutChanging(*path);
   engine::Log::RemoveSink(&console);
-  const size_t keys = store->Entries().size();
-  out << fmt::format("preferences {}: {} key{}\n", path ? "at " + *path : std::string("in memory"), keys,
-                     keys == 1 ? "" : "s");
-  out << store->Describe();
+  switch (contents.status) {
+    case Status::Missing:
+      out << fmt::format("preferences at {}: no such file\n", *path);
+      return 1;
+    case Status::Damaged:
+      out << fmt::format("preferences at {}: the file is damaged or not a preference store ({}); it was left as it is\n",
+                         *path, contents.reason);
+      return 1;
+    case Status::Unreadable:
+      out << fmt::format("preferences at {}: the file cannot be read ({})\n", *path, contents.reason);
+      return 1;
+    case Status::Ok:
+      break;
+  }
+  const size_t keys = contents.entries.size();
+  out << fmt::format("preferences at {}: {} key{}\n", *path, keys, keys == 1 ? "" : "s");
+  out << engine::PreferenceStore::Describe(contents.entries);
   return 0;
 }
 

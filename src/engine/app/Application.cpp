@@ -16,6 +16,7 @@ void Application::Quit() {
   if (engine.App().quit_requested_) return;
   engine.App().quit_requested_ = true;
   engine.Notify([](EngineObserver& o) { o.OnQuit(); });
+  engine.PersistPreferences();
 }
 
 void Application::OpenUrl(std::string_view url) {

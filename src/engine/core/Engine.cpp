@@ -252,10 +252,12 @@ void Engine::PostPointer(PointerEvent event) {
 
 void Engine::PostSuspend(bool paused) {
   Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
+  if (paused) Post([this] { PersistPreferences(); });  // after the behaviours saved what they keep
 }
 
 void Engine::PostFocus(bool has_focus) {
   Post([this, has_focus] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); }); });
+  if (!has_focus) Post([this] { PersistPreferences(); });
 }
 
 template <typename F>
@@ -447,6 +449,10 @@ PreferenceStore& Engine::Preferences() {
 }
 
 void Engine::SetPreferences(PreferenceStore* store) { preferences_ = store; }
+
+void Engine::PersistPreferences() {
+  if (preferences_) preferences_->Flush();
+}
 
 void Engine::AddObserver(EngineObserver* observer) {
   if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);

@@ -159,6 +159,9 @@ class Engine {
   // The preference store the game saves into; an in-memory one until one is set.
   PreferenceStore& Preferences();
   void SetPreferences(PreferenceStore* store);
+  // Saves what the store has not saved and flushes it, as the platform's store does when
+  // the application pauses, loses focus or quits (after the behaviours heard of it).
+  void PersistPreferences();
 
   void AddObserver(EngineObserver* observer);
   void RemoveObserver(EngineObserver* observer);

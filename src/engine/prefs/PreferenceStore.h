@@ -1,18 +1,28 @@
 #pragma once
 // The engine's key-value store of ints, floats and strings: every saved value of the game.
 //
-// Reads are served from memory. Every write goes to the database before it returns
-// (write-through), so a returned write survives a crash of the process; Flush() makes
-// everything written so far survive a power loss. A key holds one value of one type;
-// reading it as another type gives the default.
+// Reads are served from memory. What a write is promised, as it travels:
+// - A write that has returned survives a crash or kill -9 of the process (it is in the
+//   operating system, not in our memory), unless the storage failed, which is logged.
+// - Writes made while a Batch is open are saved together when the outermost batch ends:
+//   a crash keeps all of them or none. Until then they are in memory only.
+// - Flush() returns at once: it hands everything saved so far to the store's writer
+//   thread, which syncs it to storage; within the time of that fsync it survives a power
+//   loss too. WaitUntilFlushed() waits for it (tests, tools). The engine flushes when the
+//   application pauses, loses focus or quits, and destroying the store syncs what is left.
+// - Failing storage never stops the game or loses a value: values stay in memory, and
+//   every later write and every flush tries again to save everything not saved yet. One
+//   error is logged when saving stops working and one line when it works again.
+// - A damaged file is moved aside and the store starts empty. A file that can be read but
+//   not written (a read-only folder, a full disk) gives its values; changes are kept in
+//   memory and only they are written once the storage allows it: the file is never
+//   overwritten with defaults.
 //
-// Bad storage never stops the game: a corrupt file is moved aside and the store starts
-// empty; a store that cannot be written keeps its values in memory, logs one error and
-// retries at the next Flush().
+// Main thread only, like the rest of the engine. A key holds one value of one type;
+// reading it as another type gives the default.
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +32,7 @@ namespace engine {
 class PreferenceStore {
  public:
   using Value = std::variant<int, float, std::string>;
+  using EntryMap = std::map<std::string, Value, std::less<>>;
 
   // An in-memory store with no file behind it (tests).
   static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -29,6 +40,32 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> Open(const std::string& path);
   // The default database path: $XDG_DATA_HOME/<app>/preferences.db, else ~/.local/share/<app>/...
   static std::string DefaultPath(std::string_view appName);
+
+  // What a file holds, read without changing, creating, moving or repairing anything.
+  struct FileContents {
+    enum class Status { Ok, Missing, Damaged, Unreadable };
+    Status status = Status::Ok;
+    std::string reason;  // why, when not Ok
+    EntryMap entries;
+  };
+  static FileContents ReadWithoutChanging(const std::string& path);
+
+  // "key = value (type)" lines, sorted by key, each ending in a newline.
+  static std::string Describe(const EntryMap& entries);
+
+  // Groups writes: everything written while the outermost batch of a store is open is
+  // saved in one transaction when it ends. Reads see the new values at once. A batch ends
+  // before its store goes.
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
 
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
@@ -46,12 +83,17 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Full durability for everything written so far; retries writes that failed before.
+  // Saves what is not saved yet, then syncs everything saved to storage on the writer
+  // thread; returns at once. A failure there is reported at a later call of the store.
+  // Inside a batch it covers what was saved before the batch.
   void Flush();
+  // Blocks until the flushes asked for so far have finished; true when every value is
+  // saved and synced.
+  bool WaitUntilFlushed();
 
   // Every key and value, sorted by key.
-  const std::map<std::string, Value, std::less<>>& Entries() const;
-  // "key = value (type)" lines, sorted by key, each ending in a newline.
+  const EntryMap& Entries() const;
+  // Describe(Entries()).
   std::string Describe() const;
 
   // The path of the database, or empty when in memory.

@@ -48,8 +48,12 @@ void StateChangeController::OnFocusChanged(bool has_focus) {
 
 void StateChangeController::PayVisit(MainMenuManager& manager, bool& pending, std::string_view paid_key) {
   if (!pending) return;
-  manager.CashAdd(kVisitReward);
-  engine::Preferences().SetInt(paid_key, 1);
+  {
+    // The cash and the paid flag are saved together: a crash between them would pay again.
+    engine::PreferenceStore::Batch batch(engine::Preferences());
+    manager.CashAdd(kVisitReward);
+    engine::Preferences().SetInt(paid_key, 1);
+  }
   InitializeData();  // hides the button of the visit just paid
   pending = false;
 }

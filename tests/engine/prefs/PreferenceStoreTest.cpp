@@ -13,47 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/PrefsTestFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// A raw connection to a store's file, for what the game itself never does: holding a
-// lock, planting rows, reading the file behind the store's back.
-class RawDatabase {
- public:
-  explicit RawDatabase(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~RawDatabase() { sqlite3_close(db_); }
-  RawDatabase(const RawDatabase&) = delete;
-  RawDatabase& operator=(const RawDatabase&) = delete;
-  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-  int CountRows(const char* where) {
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = std::string("SELECT count(*) FROM prefs WHERE ") + where;
-    sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
-    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return count;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -135,27 +105,11 @@ TEST(PreferenceStore, DefaultPathFollowsTheDataHomeConvention) {
   }
 }
 
-// Each test gets its own folder under the test temp folder; the database lives one
-// level deeper, in a folder the store has to create.
-class PreferenceStoreFile : public testing::Test {
- protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::path(testing::TempDir()) /
-           fmt::format("prefs-{}-{}-{}", getpid(), testing::UnitTest::GetInstance()->current_test_info()->name(),
-                       counter++);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string DbPath() const { return (dir_ / "save" / "preferences.db").string(); }
+using testing::RawDatabase;
+using testing::ReadFile;
+using testing::WriteFile;
 
-  fs::path dir_;
-  CapturingLogSink log_;
-};
+class PreferenceStoreFile : public testing::PrefsFolderTest {};
 
 TEST_F(PreferenceStoreFile, ValuesSurviveReopeningExactly) {
   const float floats[] = {0.1f,
@@ -236,6 +190,62 @@ TEST_F(PreferenceStoreFile, ReturnedWritesSurviveAKilledProcess) {
   EXPECT_EQ(log_.Entries().size(), 0u);
 }
 
+TEST_F(PreferenceStoreFile, ABatchIsSavedWholeWhenItsOutermostScopeEnds) {
+  auto store = PreferenceStore::Open(DbPath());
+  auto onDisk = [&] { return PreferenceStore::Describe(PreferenceStore::ReadWithoutChanging(DbPath()).entries); };
+  store->SetInt("Cash", 5000);
+  {
+    PreferenceStore::Batch outer(*store);
+    store->SetInt("Cash", 7000);
+    {
+      PreferenceStore::Batch inner(*store);
+      store->SetInt("YoutubeSub", 1);
+      store->DeleteKey("Cash");
+      store->SetInt("Cash", 7000);
+    }
+    EXPECT_EQ(store->GetInt("Cash"), 7000);  // reads see the batch at once
+    EXPECT_EQ(store->GetInt("YoutubeSub"), 1);
+    EXPECT_EQ(onDisk(), "Cash = 5000 (int)\n");
+  }
+  EXPECT_EQ(onDisk(), "Cash = 7000 (int)\nYoutubeSub = 1 (int)\n");
+}
+
+// A kill inside a batch keeps none of it; after the batch has ended, all of it.
+TEST_F(PreferenceStoreFile, AKilledBatchIsNeverHalfWritten) {
+  struct Case {
+    const char* name;
+    int writes;  // of the two, before the kill
+    bool ended;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"after the first write", 1, false, "Cash = 5000 (int)\n"},
+      {"after both writes", 2, false, "Cash = 5000 (int)\n"},
+      {"after the batch ended", 2, true, "Cash = 7000 (int)\nYoutubeSub = 1 (int)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fs::path(DbPath()).parent_path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PreferenceStore::Open(DbPath());
+      store->SetInt("Cash", 5000);
+      std::optional<PreferenceStore::Batch> batch(std::in_place, *store);
+      store->SetInt("Cash", 7000);
+      if (c.writes == 2) store->SetInt("YoutubeSub", 1);
+      if (c.ended) batch.reset();
+      kill(getpid(), SIGKILL);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(PreferenceStore::Open(DbPath())->Describe(), c.expected);
+  }
+  EXPECT_EQ(log_.Entries().size(), 0u);
+}
+
 // Flush moves everything into the main file: a copy of that file alone, as a power
 // loss could leave it without the unsynced log beside it, holds every value.
 TEST_F(PreferenceStoreFile, FlushPutsEverythingInTheMainFile) {
@@ -245,6 +255,7 @@ TEST_F(PreferenceStoreFile, FlushPutsEverythingInTheMainFile) {
   const fs::path before = dir_ / "before.db";
   fs::copy_file(DbPath(), before);
   store->Flush();
+  EXPECT_TRUE(store->WaitUntilFlushed());
   const fs::path after = dir_ / "after.db";
   fs::copy_file(DbPath(), after);
 
@@ -270,6 +281,7 @@ TEST_F(PreferenceStoreFile, BadFileIsMovedAsideUntouchedAndTheStoreStartsEmpty) 
       auto source = PreferenceStore::Open((dir_ / "source.db").string());
       for (int i = 0; i < 300; ++i) source->SetString(fmt::format("key{}", i), std::string(100, 'x'));
       source->Flush();
+      ASSERT_TRUE(source->WaitUntilFlushed());
       source->SetInt("Cash", 1);
       fs::copy_file(dir_ / "source.db", path);
       fs::copy_file(dir_ / "source.db-wal", path + "-wal");
@@ -367,7 +379,7 @@ TEST_F(PreferenceStoreFile, StoreThatCannotOpenKeepsValuesAndSavesThemOnceItCan)
 }
 
 // Another connection holding the write lock makes every write fail, for root too.
-TEST_F(PreferenceStoreFile, FailingWritesAreReportedOnceAndTheNextWorkingFlushWritesEverything) {
+TEST_F(PreferenceStoreFile, FailingWritesAreReportedOnceAndTheNextWorkingWriteOrFlushSavesEverything) {
   auto store = PreferenceStore::Open(DbPath());
   store->SetInt("Cash", 1);
   store->SetInt("Car1Unlock", 1);
@@ -386,20 +398,24 @@ TEST_F(PreferenceStoreFile, FailingWritesAreReportedOnceAndTheNextWorkingFlushWr
   EXPECT_FALSE(store->HasKey("Car1Unlock"));
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
 
-  store->Flush();
+  store->SetInt("Quality", 1);  // the next write saves what the failed ones could not
   EXPECT_EQ(log_.Count(LogLevel::Info), 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "saved to " + DbPath() + " again"));
+  EXPECT_EQ(other.CountRows("key = 'Quality' AND value = 1"), 1);
   EXPECT_EQ(other.CountRows("key = 'Car1Unlock'"), 0);
   EXPECT_EQ(other.CountRows("key = 'Cash' AND value = 2"), 1);
   EXPECT_EQ(other.CountRows("key = 'Android_App_ID' AND value = 'new'"), 1);
   EXPECT_EQ(other.CountRows("key = 'SavedFuelValue' AND value = 3.5"), 1);
 
-  // A new outage is a new report; DeleteAll during it clears the file at recovery.
+  // A new outage is a new report; DeleteAll during it clears the file at recovery, here
+  // by a flush.
   ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
   store->DeleteAll();
   store->SetInt("Quality", 2);
   EXPECT_EQ(log_.Count(LogLevel::Error), 2);
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
   store->Flush();
+  EXPECT_TRUE(store->WaitUntilFlushed());
   EXPECT_EQ(log_.Count(LogLevel::Info), 2);
   EXPECT_EQ(other.CountRows("1"), 1);
   EXPECT_EQ(other.CountRows("key = 'Quality' AND value = 2"), 1);

@@ -9,9 +9,16 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneKit.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+#include "engine/prefs/FaultyStorage.h"
 
 namespace game {
 namespace {
@@ -105,6 +112,45 @@ TEST_F(SocialRewardTest, StoredKeysDecideWhichButtonsShow) {
   OpenMenu();
   EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
   EXPECT_TRUE(Object("Canvas/InstaFollowButton").ActiveSelf());
+}
+
+// The game killed at each write the payment makes to the file, and once after it: the
+// next start finds the reward either paid and marked paid, or neither.
+TEST_F(SocialRewardTest, AKillDuringThePaymentNeverPaysWithoutMarkingItPaid) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / fmt::format("social-kill-{}", getpid());
+  const std::string path = (folder / "preferences.db").string();
+  bool sawUnpaid = false;
+  bool sawPaid = false;
+  for (int write = 1; write <= 12; ++write) {
+    SCOPED_TRACE(fmt::format("killed at log write {}", write));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::testing::FaultyStorage storage(folder.string());
+      auto store = engine::PreferenceStore::Open(path);
+      engine_.SetPreferences(store.get());
+      OpenMenu();
+      Tap("Canvas/YoutubeSubButton");
+      engine_.StepFrames(2);
+      store->WaitUntilFlushed();  // the focus loss flushed: nothing else runs meanwhile
+      storage.KillAtLogWrite(write);
+      engine_.PostFocus(true);
+      engine_.StepFrames(1);
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto store = engine::PreferenceStore::Open(path);
+    const bool paid = store->GetInt("Cash", 5000) == 7000;
+    EXPECT_EQ(paid, store->GetInt("YoutubeSub") == 1);
+    (paid ? sawPaid : sawUnpaid) = true;
+  }
+  EXPECT_TRUE(sawUnpaid);  // the sweep started inside the payment
+  EXPECT_TRUE(sawPaid);    // and ended after it
+  fs::remove_all(folder);
 }
 
 TEST(SocialRewardWithoutMenu, PaysNothingAndKeepsTheVisitPending) {
