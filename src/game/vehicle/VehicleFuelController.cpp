@@ -11,7 +11,6 @@
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 #include "game/vehicle/CarEnterExitController.h"
-#include "game/vehicle/GroupedWrite.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
@@ -351,7 +350,8 @@ void VehicleFuelController::StationRefuel() {
   const float before = currentFuel;
   engine::PreferenceStore& store = engine::Preferences();
   {
-    GroupedWrite purchase(store);
+    // The cash paid and the fuel bought are saved together: a crash keeps both or neither.
+    engine::PreferenceStore::Batch purchase(store);
     SetFuel(Capacity());
     WriteFuelValue();
     DeductRefuelCash(before);
@@ -385,7 +385,8 @@ engine::TimedRoutine VehicleFuelController::RefuelRoutine() {
   isRefueling = false;
   engine::PreferenceStore& store = engine::Preferences();
   {
-    GroupedWrite purchase(store);
+    // The cash paid and the fuel bought are saved together: a crash keeps both or neither.
+    engine::PreferenceStore::Batch purchase(store);
     DeductRefuelCash(start);
     WriteFuelValue();
   }
