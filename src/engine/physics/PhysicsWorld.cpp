@@ -408,6 +408,10 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [&](std::unique_ptr<BodyEntry>& body) {
       if (body->handle) return false;
       RemoveBody(*body);
+      // Its colliders outlive it: they stand on their own from now on.
+      for (auto& entry : colliders) {
+        if (entry->body == body.get()) entry->body = nullptr;
+      }
       membership_dirty = true;
       return true;
     });

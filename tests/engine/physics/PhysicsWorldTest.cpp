@@ -271,5 +271,24 @@ TEST_F(PhysicsWorldTest, FrozenBodiesStandStillAndADisabledColliderTakesTheBodyO
   EXPECT_FLOAT_EQ(Find("Box").GetTransform().Position().y, 5.0f) << "out of the world nothing moves it";
 }
 
+// A body destroyed while its object keeps its collider: the collider stays in the world as a
+// static shape where the body left it.
+TEST_F(PhysicsWorldTest, ACollidersBodyDestroyedLeavesTheColliderStatic) {
+  Load([](Scene& scene) {
+    SceneObject& box = scene.CreateObject("Box");
+    box.GetTransform().SetLocalPosition(glm::vec3(0, 5, 0));
+    box.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    box.AddComponent<PhysicsBody>(1.0f).SetConstraints(BodyConstraints::FreezePositionAndRotation);
+  });
+  engine_.StepSeconds(0.5);
+  engine::Destroy(*Find("Box").GetComponent<PhysicsBody>());
+  engine_.StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(Find("Box").GetTransform().Position().y, 5.0f);
+  const auto hit = engine_.ActiveScene()->Physics().Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &Find("Box"));
+  EXPECT_NEAR(hit->point.y, 5.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine
