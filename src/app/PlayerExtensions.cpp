@@ -22,6 +22,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterAxisCommands(commands);
   RegisterCarCommands(commands);
   RegisterAdsStartupCommands(commands, sections);
+  RegisterFuelCommands(commands);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/CarEntryKit.h"
 #include "scenes/AdsKit.h"
+#include "scenes/DesertDriveFuel.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
@@ -105,6 +106,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
   AddAdsObjects(scene);
+  AddLongDriveFuelAndDamage(scene, manager);
 }
 
 }  // namespace scenes
