@@ -6,13 +6,14 @@
 #include "app/ScreenPrinter.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
+#include "app/WorldLookup.h"
 #include "engine/core/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Widgets.h"
-#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 #include <fmt/format.h>
 
@@ -29,36 +30,20 @@ constexpr double kSliderTolerance = 1e-4;
 // Far beyond anything a car reaches; keeps a typo from passing for a crash.
 constexpr double kFastestCollision = 1000.0;
 
-template <typename T>
-T* FirstInScene(Player& player) {
-  T* found = nullptr;
-  auto look = [&](engine::SceneObject& o) {
-    if (!found) found = o.GetComponent<T>();
-  };
-  if (engine::Scene* scene = player.Engine().ActiveScene()) scene->ForEachObject(look);
-  return found;
-}
-
-engine::SceneObject& FollowedCar(Player& player) {
-  const platform::FollowCamera* camera = FirstInScene<platform::FollowCamera>(player);
-  platform::VehicleController* car = camera ? camera->followedVehicle.Get() : nullptr;
-  if (!car) throw ScriptError("no car is followed in this scene");
-  return car->Owner();
-}
 
 // The driven car meets the obstacle (default: the ground) head on at `speed`, as the physics
 // reports a collision: to every enabled behaviour of the car, then of the obstacle.
 void Collide(Player& player, const Args& args) {
   const double speed = ParseNonNegative(args[0], "speed");
   if (speed > kFastestCollision) throw ScriptError(fmt::format("{} is faster than any car", args[0]));
-  engine::SceneObject& car = FollowedCar(player);
+  engine::SceneObject& car = FollowedCar(player).Owner();
   engine::Collider* obstacle = nullptr;
   if (args.size() > 1) {
     engine::SceneObject& object = player.Paths().Resolve(args[1]);
     obstacle = object.GetComponent<engine::Collider>();
     if (!obstacle) throw ScriptError(fmt::format("{} has no collider", player.Paths().DisplayPath(object)));
   } else {
-    obstacle = FirstInScene<engine::GroundCollider>(player);
+    obstacle = FindAnywhere<engine::GroundCollider>(player);
     if (!obstacle) throw ScriptError("this scene has no ground to collide with");
   }
   engine::Collider* body = car.GetComponent<engine::Collider>();

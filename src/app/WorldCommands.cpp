@@ -5,6 +5,7 @@
 #include "app/PlayerExtensions.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
+#include "app/WorldLookup.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FindInScene.h"
@@ -28,26 +29,6 @@ constexpr double kDefaultTolerance = 0.5;
 // walk-to: arrived within this horizontal distance, or given up after this long.
 constexpr float kArrivedWithin = 1.0f;
 constexpr double kWalkToLimit = 120.0;
-
-// The first component of the type in the active scene, shown or hidden, else among the
-// persistent objects.
-template <typename T>
-T* FindAnywhere(Player& player) {
-  T* found = nullptr;
-  auto look = [&](engine::SceneObject& o) {
-    if (!found) found = o.GetComponent<T>();
-  };
-  if (engine::Scene* scene = player.Engine().ActiveScene()) scene->ForEachObject(look);
-  if (!found) player.Engine().PersistentScene().ForEachObject(look);
-  return found;
-}
-
-platform::VehicleController& FollowedCar(Player& player) {
-  const platform::FollowCamera* camera = FindAnywhere<platform::FollowCamera>(player);
-  platform::VehicleController* car = camera ? camera->followedVehicle.Get() : nullptr;
-  if (!car) throw ScriptError("no car is followed in this scene");
-  return *car;
-}
 
 platform::OnFootCharacter& Character(Player& player) {
   platform::OnFootCharacter* character = FindAnywhere<platform::OnFootCharacter>(player);
@@ -267,6 +248,13 @@ void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections) 
   commands.Add({"expect kinematic", "expect kinematic PATH yes|no", "the object's physics body is kinematic / not", 2,
                 2, ExpectKinematic});
   sections.Add({"world", WorldLines});
+}
+
+platform::VehicleController& FollowedCar(Player& player) {
+  const platform::FollowCamera* camera = FindAnywhere<platform::FollowCamera>(player);
+  platform::VehicleController* car = camera ? camera->followedVehicle.Get() : nullptr;
+  if (!car) throw ScriptError("no car is followed in this scene");
+  return *car;
 }
 
 }  // namespace app
