@@ -1,8 +1,11 @@
 #pragma once
-// The ads layer's process-wide state (the remote record, the gate's flag and Instance) back
+// The ads layer's process-wide state (the remote record, the gate's flag and Instance, the
+// app-open controller's Instance, the full-screen state) back
 // at its start values, as a fresh process of the game has it. For runs of the game that
 // share one process: the player's tests and the ads tests.
 
+#include "ads/fullscreen/AppOpenAdController.h"
+#include "ads/fullscreen/FullScreenAdState.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 
@@ -22,6 +25,8 @@ inline void ResetProcessWideState() {
   }
   Ads_SDK_Manage::isAdsInitialize = false;
   Ads_SDK_Manage::Instance.Reset();
+  AppOpenAdController::Instance.Reset();
+  FullScreenAdState::Reset();
 }
 
 }  // namespace ads

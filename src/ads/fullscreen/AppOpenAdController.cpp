@@ -1,0 +1,342 @@
+#include "ads/fullscreen/AppOpenAdController.h"
+
+#include "ads/fullscreen/FullScreenAdState.h"
+#include "ads/gate/Ads_SDK_Manage.h"
+#include "ads/gate/Guarded.h"
+#include "ads/gate/MainThreadTarget.h"
+#include "ads/remote/Nimbus_Remote_Data.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <exception>
+
+namespace ads {
+
+using engine::Log;
+using platform::AdLoadFailure;
+using platform::AdShowFailure;
+using platform::AppState;
+using platform::LoadedAppOpenAd;
+
+namespace {
+const std::string& MessageOr(const std::string* message) {
+  static const std::string kUnknown = "Unknown error";
+  return message && !message->empty() ? *message : kUnknown;
+}
+}  // namespace
+
+// ---- lifecycle ----
+
+void AppOpenAdController::OnCreated() {
+  AppOpenAdController* first = Instance.Get();
+  if (!first || first->hasBeenDestroyed) {
+    Instance = engine::Handle<AppOpenAdController>(this);
+    engine::PersistAcrossScenes(Owner());
+    SetAdUnitID();
+    SetupAppStateListener();
+  } else if (first != this) {
+    engine::Destroy(Owner());
+  }
+}
+
+void AppOpenAdController::Start() {
+  if (Instance.Get() != this) return;  // a duplicate on its way out
+  if (ShouldLoadAds()) LoadAppOpenAd();
+}
+
+void AppOpenAdController::SetAdUnitID() {
+  try {
+    if (!Nimbus_Remote_Data::Android_Admob_AppOpen_ID.empty()) {
+      _adUnitId = Nimbus_Remote_Data::Android_Admob_AppOpen_ID;
+      Log::Info("Using remote App Open Ad Unit ID (Android)");
+    } else {
+      _adUnitId = Android_ID;
+      Log::Info("Using fallback App Open Ad Unit ID (Android)");
+    }
+  } catch (const std::exception& e) {
+    Log::Error("Error setting App Open Ad Unit ID: {}", e.what());
+    _adUnitId = Android_ID;
+  }
+}
+
+void AppOpenAdController::SetupAppStateListener() {
+  Guarded("Error setting up app state listener: ", [&] {
+    appStateSubscription = platform::AppVisibilityNotifier::AppStateChanged().Add(
+        [target = MainThreadTarget<AppOpenAdController>(*this)](AppState state) {
+          target.Post([state](AppOpenAdController& c) { c.OnAppStateChanged(state); });
+        });
+    Log::Info("App state listener setup completed");
+  });
+}
+
+void AppOpenAdController::OnSuspend(bool paused) {
+  if (paused) return;
+  Guarded("Error in OnSuspend: ", [&] {
+    if (hasBeenDestroyed) return;
+    if (!IsAdAvailable() && ShouldLoadAds()) LoadAppOpenAd();
+  });
+}
+
+void AppOpenAdController::OnTeardown() {
+  const bool was_instance = Instance == engine::Handle<AppOpenAdController>(this);
+  Guarded("Error in OnTeardown: ", [&] {
+    hasBeenDestroyed = true;
+    CancelDelayedCalls();
+    if (appStateSubscription) {
+      platform::AppVisibilityNotifier::AppStateChanged().Remove(*appStateSubscription);
+      appStateSubscription.reset();
+    }
+    // The controller goes with its ad, also one on screen.
+    if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
+    CleanupAppOpenAd();
+    if (was_instance) Instance.Reset();
+    Log::Info("AppOpenAdController destroyed and cleaned up");
+  });
+}
+
+// ---- availability and the load gate ----
+
+bool AppOpenAdController::IsAdAvailable() const {
+  try {
+    return appOpenAd && appOpenAd->CanShowAd() && expireTime && platform::DeviceClock::Now() < *expireTime &&
+           !hasBeenDestroyed;
+  } catch (const std::exception& e) {
+    Log::Error("Error checking ad availability: {}", e.what());
+    return false;
+  }
+}
+
+bool AppOpenAdController::ShouldLoadAds() const {
+  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
+  if (!Ads_SDK_Manage::isAdsInitialize) return false;
+  if (!Nimbus_Remote_Data::AndroidAppOpenControl) return false;
+  try {
+    return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
+  } catch (const std::exception& e) {
+    Log::Error("Error checking ads conditions: {}", e.what());
+    return false;
+  }
+}
+
+// ---- loading ----
+
+void AppOpenAdController::LoadAppOpenAd() {
+  if (hasBeenDestroyed) {
+    Log::Warning("AppOpenAdController destroyed, cannot load ad");
+    return;
+  }
+  if (isLoadingAd) {
+    Log::Info("App open ad is already loading");
+    return;
+  }
+  // A load releases the held ad; the one on screen stays until it closes, and its close
+  // handler loads the next.
+  if (appOpenAd && FullScreenAdState::IsShowing(*appOpenAd)) {
+    Log::Info("App open ad is showing, load deferred until it closes");
+    return;
+  }
+  if (!ShouldLoadAds()) {
+    Log::Info("App open ads conditions not met, skipping load");
+    return;
+  }
+  if (_adUnitId.empty() || _adUnitId == "unused") {
+    Log::Error("Invalid App Open Ad Unit ID");
+    return;
+  }
+  isLoadingAd = true;
+  try {
+    CleanupAppOpenAd();
+    Log::Info("Loading the app open ad...");
+    LoadedAppOpenAd::Load(_adUnitId, platform::AdLoadRequest{},
+                          [target = MainThreadTarget<AppOpenAdController>(*this)](
+                              std::shared_ptr<LoadedAppOpenAd> ad, std::shared_ptr<AdLoadFailure> failure) {
+                            target.Post([ad = std::move(ad), failure = std::move(failure)](AppOpenAdController& c) {
+                              c.OnAppOpenAdLoaded(ad, failure);
+                            });
+                          });
+  } catch (const platform::AndroidJavaException& e) {
+    Log::Error("Android Java Exception loading app open ad: {}", e.what());
+    isLoadingAd = false;
+  } catch (const std::exception& e) {
+    Log::Error("Exception loading app open ad: {}", e.what());
+    isLoadingAd = false;
+  }
+}
+
+void AppOpenAdController::OnAppOpenAdLoaded(std::shared_ptr<LoadedAppOpenAd> ad,
+                                            std::shared_ptr<AdLoadFailure> failure) {
+  Guarded("Error handling app open ad load callback: ", [&] {
+    isLoadingAd = false;
+    if (!ad || failure) {
+      // An ad that came with a failure counts as a failure; it is never held, so free it.
+      if (ad) ad->Destroy();
+      Log::Error("App open ad failed to load: {}", MessageOr(failure ? &failure->GetMessage() : nullptr));
+      if (!hasBeenDestroyed && Owner().IsLive() && Owner().ActiveInHierarchy()) {
+        DelayedCall("LoadAppOpenAd", kLoadRetrySeconds);
+      }
+      return;
+    }
+    if (hasBeenDestroyed) {
+      ad->Destroy();
+      return;
+    }
+    Log::Info("App open ad loaded with response: {}", ad->GetResponseInfo());
+    expireTime = platform::DeviceClock::Now() + kAdLifetime;
+    appOpenAd = ad;
+    if (!isEventHandlersRegistered) {
+      RegisterEventHandlers(ad);
+      isEventHandlersRegistered = true;
+    }
+  });
+}
+
+void AppOpenAdController::RegisterEventHandlers(const std::shared_ptr<LoadedAppOpenAd>& ad) {
+  Guarded("Error registering app open ad event handlers: ", [&] {
+    if (!ad) {
+      Log::Error("Cannot register event handlers for null app open ad");
+      return;
+    }
+    const MainThreadTarget<AppOpenAdController> target(*this);
+    // The ad's events reach the controller only while it still holds that very ad.
+    const std::weak_ptr<LoadedAppOpenAd> which = ad;
+    auto post = [target, which](auto work) {
+      target.Post([which, work](AppOpenAdController& c) {
+        if (c.appOpenAd && c.appOpenAd == which.lock()) work(c);
+      });
+    };
+    ad->OnAdPaid.Add([post](const platform::AdPaidValue& paid) {
+      post([paid](AppOpenAdController&) {
+        Guarded("Error in OnAdPaid: ", [&] { Log::Info("App open ad paid {} {}", paid.value, paid.currency_code); });
+      });
+    });
+    ad->OnAdImpressionRecorded.Add([post] {
+      post([](AppOpenAdController&) {
+        Guarded("Error in OnAdImpressionRecorded: ", [] { Log::Info("App open ad recorded an impression."); });
+      });
+    });
+    ad->OnAdClicked.Add([post] {
+      post([](AppOpenAdController&) {
+        Guarded("Error in OnAdClicked: ", [] { Log::Info("App open ad was clicked."); });
+      });
+    });
+    ad->OnAdFullScreenContentOpened.Add([post] {
+      post([](AppOpenAdController&) {
+        Guarded("Error in OnAdFullScreenContentOpened: ", [] { Log::Info("App open ad full screen content opened."); });
+      });
+    });
+    ad->OnAdFullScreenContentClosed.Add([post] {
+      post([](AppOpenAdController& c) { Guarded("Error in OnAdFullScreenContentClosed: ", [&] { c.OnClosed(); }); });
+    });
+    ad->OnAdFullScreenContentFailed.Add([post](const AdShowFailure& failure) {
+      post([failure](AppOpenAdController& c) {
+        Guarded("Error in OnAdFullScreenContentFailed: ", [&] { c.OnShowFailed(failure); });
+      });
+    });
+    Log::Info("App open ad event handlers registered successfully");
+  });
+}
+
+// ---- showing ----
+
+void AppOpenAdController::OnAppStateChanged(AppState state) {
+  if (hasBeenDestroyed) return;
+  Guarded("Error handling app state change: ", [&] {
+    Log::Info("App State changed to: {}", platform::AppStateName(state));
+    if (state == AppState::Foreground && IsAdAvailable()) ShowAppOpenAd();
+  });
+}
+
+void AppOpenAdController::ShowAppOpenAd() {
+  if (hasBeenDestroyed) {
+    Log::Warning("AppOpenAdController destroyed, cannot show ad");
+    return;
+  }
+  // One full-screen ad of ours at a time, and none on the way back from one (which also
+  // makes one show at most for one return: the first show covers the rest of it).
+  if (FullScreenAdState::Busy()) {
+    Log::Info("App open ad not shown: another full-screen ad is on screen or just closed");
+    return;
+  }
+  try {
+    if (appOpenAd && appOpenAd->CanShowAd()) {
+      Log::Info("Showing app open ad.");
+      FullScreenAdState::Began(*appOpenAd);
+      appOpenAd->Show();
+      return;
+    }
+    if (appOpenAd) {
+      Log::Warning("App open ad is not ready yet.");
+    } else {
+      Log::Warning("App open ad is null, loading new ad.");
+    }
+    LoadAppOpenAd();
+  } catch (const std::exception& e) {
+    Log::Error("Error showing app open ad: {}", e.what());
+    if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
+    LoadAppOpenAd();
+  }
+}
+
+bool AppOpenAdController::MayScheduleReload() const {
+  return !hasBeenDestroyed && Owner().IsLive() && Owner().ActiveInHierarchy();
+}
+
+void AppOpenAdController::OnShowEnded() {
+  if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
+  CleanupAppOpenAd();
+}
+
+void AppOpenAdController::OnClosed() {
+  Log::Info("App open ad full screen content closed.");
+  OnShowEnded();
+  if (MayScheduleReload()) LoadAppOpenAd();
+}
+
+void AppOpenAdController::OnShowFailed(const AdShowFailure& failure) {
+  Log::Error("App open ad failed to open full screen content: {}", MessageOr(&failure.GetMessage()));
+  OnShowEnded();
+  if (MayScheduleReload()) DelayedCall("LoadAppOpenAd", kShowFailedReloadSeconds);
+}
+
+// ---- release ----
+
+void AppOpenAdController::CleanupAppOpenAd() {
+  Guarded("Error cleaning up app open ad: ", [&] {
+    if (!appOpenAd) return;
+    appOpenAd->Destroy();
+    appOpenAd.reset();
+    isEventHandlersRegistered = false;
+    Log::Info("App open ad cleaned up successfully");
+  });
+}
+
+void AppOpenAdController::ForceReloadAd() {
+  Guarded("Error force reloading app open ad: ", [&] {
+    // The ad on screen is not pulled from under the person; LoadAppOpenAd says so.
+    if (!(appOpenAd && FullScreenAdState::IsShowing(*appOpenAd))) CleanupAppOpenAd();
+    LoadAppOpenAd();
+  });
+}
+
+AppOpenAdController* AppOpenAdController::GetInstance() {
+  try {
+    AppOpenAdController* c = Instance.Get();
+    if (c && !c->hasBeenDestroyed) return c;
+    Log::Warning("AppOpenAdController instance not available");
+  } catch (const std::exception& e) {
+    Log::Error("Error getting AppOpenAdController instance: {}", e.what());
+  }
+  return nullptr;
+}
+
+const engine::MethodTable& AppOpenAdController::ExposedMethods() const {
+  static const engine::MethodTable table = engine::MethodTable(&SceneBehaviour::BaseMethods())
+                                               .Method("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)
+                                               .Method("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd)
+                                               .Method("ForceReloadAd", &AppOpenAdController::ForceReloadAd);
+  return table;
+}
+
+}  // namespace ads

@@ -1,0 +1,44 @@
+#include "ads/fullscreen/FullScreenAdState.h"
+
+#include "engine/core/Engine.h"
+
+namespace ads {
+
+namespace {
+double UnscaledNow() { return engine::Engine::Current().GetClock().UnscaledNow(); }
+}  // namespace
+
+void FullScreenAdState::Began(const platform::FullScreenAd& ad) {
+  showing_ = ad.weak_from_this();
+}
+
+void FullScreenAdState::Ended(const platform::FullScreenAd& ad) {
+  if (!IsShowing(ad)) return;
+  showing_.reset();
+  ended_once_ = true;
+  ended_at_ = UnscaledNow();
+}
+
+bool FullScreenAdState::IsShowing(const platform::FullScreenAd& ad) {
+  std::shared_ptr<const platform::FullScreenAd> showing = showing_.lock();
+  return showing && showing.get() == &ad;
+}
+
+bool FullScreenAdState::AnyShowing() {
+  // An ad freed without its end reported (its owner gone) no longer covers anything.
+  std::shared_ptr<const platform::FullScreenAd> showing = showing_.lock();
+  return showing && !showing->IsDestroyed();
+}
+
+bool FullScreenAdState::Busy() {
+  if (AnyShowing()) return true;
+  return ended_once_ && UnscaledNow() < ended_at_ + kReturnSettleSeconds - engine::Clock::kEpsilon;
+}
+
+void FullScreenAdState::Reset() {
+  showing_.reset();
+  ended_once_ = false;
+  ended_at_ = 0;
+}
+
+}  // namespace ads
