@@ -8,6 +8,7 @@
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/OpenWorldLevels.h"
+#include "scenes/OpenWorldShop.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/WorldKit.h"
@@ -47,6 +48,7 @@ void BuildOpenWorld(engine::Scene& scene) {
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
   AddOpenWorldHelpers(scene, manager, canvas);
   BuildOpenWorldLevels(scene, manager);
+  AddOpenWorldShop(scene, canvas);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
 }
