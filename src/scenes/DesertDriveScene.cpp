@@ -10,6 +10,7 @@
 #include "scenes/CarEntryKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
+#include "scenes/PickupKit.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/SceneKit.h"
@@ -101,6 +102,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   manager.infoPanel = info;
 
   AddDesertDriveHelpers(scene, manager, canvas);
+  AddLongDrivePickups(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
 }

@@ -9,6 +9,7 @@
 #include "scenes/LoadingPanel.h"
 #include "scenes/OpenWorldLevels.h"
 #include "scenes/OpenWorldShop.h"
+#include "scenes/PickupKit.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/WorldKit.h"
@@ -49,6 +50,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   AddOpenWorldHelpers(scene, manager, canvas);
   BuildOpenWorldLevels(scene, manager);
   AddOpenWorldShop(scene, canvas);
+  AddOpenWorldPickups(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
 }
