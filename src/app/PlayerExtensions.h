@@ -23,6 +23,8 @@ void RegisterMessageCommands(CommandRegistry& commands);
 void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
 // Expectations on the virtual input axes (AxisCommands.cpp).
 void RegisterAxisCommands(CommandRegistry& commands);
+// Collisions at a speed, saved values set up, gauge and colour checks (FuelCommands.cpp).
+void RegisterFuelCommands(CommandRegistry& commands);
 // Checks of getting in and out of cars (CarCommands.cpp).
 void RegisterCarCommands(CommandRegistry& commands);
 // The cars' isExit flags, for the "world" section (CarCommands.cpp).

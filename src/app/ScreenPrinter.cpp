@@ -41,6 +41,11 @@ int PrintScene(Player& player, const engine::Scene& scene) {
 
 }  // namespace
 
+std::string DescribeColor(const engine::Color& color) {
+  return fmt::format("{} {} {}", engine::Color::To255(color.r), engine::Color::To255(color.g),
+                     engine::Color::To255(color.b));
+}
+
 std::string DescribeWidgets(const engine::SceneObject& object, bool covered) {
   std::vector<std::string> parts;
   if (const auto* button = object.GetComponent<engine::Button>()) {
@@ -56,11 +61,17 @@ std::string DescribeWidgets(const engine::SceneObject& object, bool covered) {
   }
   if (const auto* slider = object.GetComponent<engine::Slider>()) {
     const bool usable = slider->Interactable() && engine::TakesInput(object);
-    parts.push_back(fmt::format("slider {} ({} to {}){}{}", slider->Value(), slider->Min(), slider->Max(),
+    const engine::Image* fill = slider->FillImage();
+    parts.push_back(fmt::format("slider {} ({} to {}){}{}{}", slider->Value(), slider->Min(), slider->Max(),
+                                fill ? " fill " + DescribeColor(fill->GetColor()) : "",
                                 slider->Interactable() ? "" : " (not interactable)",
                                 usable && covered ? " (covered)" : ""));
   }
-  if (const auto* text = object.GetComponent<engine::Text>()) parts.push_back("text " + Quote(text->Value()));
+  if (const auto* text = object.GetComponent<engine::Text>()) {
+    // White is every text's colour unless set: only the others are worth a mention.
+    const bool white = text->GetColor() == engine::Color{};
+    parts.push_back("text " + Quote(text->Value()) + (white ? "" : " in " + DescribeColor(text->GetColor())));
+  }
   if (const auto* image = object.GetComponent<engine::Image>(); image && image->GetSprite()) {
     parts.push_back(fmt::format("image {}{}", image->GetSprite()->name, image->Enabled() ? "" : " (off)"));
   }

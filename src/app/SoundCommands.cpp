@@ -40,9 +40,14 @@ std::vector<std::string> PlayingSounds(Player& player) {
   for (const engine::SceneBehaviour* behaviour : player.Engine().Behaviours()) {
     const auto* sound = dynamic_cast<const engine::AudioSource*>(behaviour);
     if (!sound || !sound->IsPlaying()) continue;
-    lines.push_back(fmt::format("{}: {}{}, loudness {}", player.Paths().DisplayPath(sound->Owner()),
-                                sound->Clip() ? sound->Clip()->name : "(no clip)", sound->Loop() ? " (looping)" : "",
-                                sound->Loudness()));
+    const std::string path = player.Paths().DisplayPath(sound->Owner());
+    if (sound->ClipPlaying()) {
+      lines.push_back(fmt::format("{}: {}{}, loudness {}", path, sound->Clip() ? sound->Clip()->name : "(no clip)",
+                                  sound->Loop() ? " (looping)" : "", sound->Loudness()));
+    }
+    for (const engine::AudioSource::OneShot& shot : sound->OneShots()) {
+      lines.push_back(fmt::format("{}: {} (once), loudness {}", path, shot.clip.name, sound->Loudness()));
+    }
   }
   return lines;
 }

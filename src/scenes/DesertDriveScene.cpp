@@ -8,6 +8,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/DesertDriveFuel.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/PickupKit.h"
@@ -102,9 +103,10 @@ void BuildDesertDrive(engine::Scene& scene) {
   manager.infoPanel = info;
 
   AddDesertDriveHelpers(scene, manager, canvas);
-  AddLongDrivePickups(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
+  AddLongDriveFuelAndDamage(scene, manager);
+  AddLongDrivePickups(scene, manager);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "game/player/PlayerInteractionRaycast.h"
 #include "game/player/SimplePickupController.h"
 #include "game/player/SimplePickupItem.h"
+#include "game/vehicle/VehicleFuelController.h"
 #include "platform/character/CharacterCamera.h"
 #include "scenes/SceneKit.h"
 
@@ -102,11 +103,22 @@ void AddLongDrivePickups(engine::Scene& scene, game::GMLongDrive& manager) {
   if (!on_foot.pickup) return;
   // The enter button is offered while the player looks at the car, and withdrawn otherwise.
   if (engine::Button* enter = manager.carEnterBtn.Get()) on_foot.pickup->carEnterButton = enter->Owner();
-  if (engine::SceneObject* car = manager.playerCar.Get()) car->AddComponent<game::SimplePickupItem>();
+  engine::SceneObject* car = manager.playerCar.Get();
+  if (car) car->AddComponent<game::SimplePickupItem>();
+  game::VehicleFuelController* tank = car ? car->GetComponent<game::VehicleFuelController>() : nullptr;
 
+  // A can is poured into the tank, not carried.
   if (engine::SceneObject* cans = scene.FindPath("Petrol Cans")) {
-    // A can is poured into the tank, not carried.
-    for (int i = 0; i < cans->ChildCount(); ++i) MakePickItem(*cans->Child(i), nullptr);
+    for (int i = 0; i < cans->ChildCount(); ++i) {
+      engine::SceneObject& can = *cans->Child(i);
+      can.SetTag("Pick");
+      auto& item = can.AddComponent<game::SimplePickupItem>();
+      if (tank) {
+        item.OnPickup.AddSceneListener(engine::Handle<game::VehicleFuelController>(tank),
+                                       &game::VehicleFuelController::FillPetrolByCan);
+      }
+      Show(item.OnPickup, can, false);
+    }
   }
 }
 

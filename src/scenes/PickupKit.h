@@ -1,7 +1,8 @@
 #pragma once
 // On-foot interaction and pickups, as the editor wires them in the two game scenes. Each
 // builder calls its function once, after its player, cameras, world and canvas are built
-// and before its loading panel.
+// (the open world before its loading panel, which must cover the notice panel; the long
+// drive after its car's fuel tank, which the petrol cans fill).
 //
 // In both: the on-foot camera rides with the character (CharacterCamera); the character
 // carries the pickup ray (SimplePickupController, its button "PickupButton") and, on its
@@ -11,7 +12,8 @@
 //
 // The open world adds a notice board to use ("NoticeBoard", opening "NoticePanel") and a
 // crate to pick up ("Crate"); the long drive makes its car a "Car" item, which offers the
-// enter button while the player looks at it, and its petrol cans "Pick" items.
+// enter button while the player looks at it, and its petrol cans "Pick" items that fill the
+// car's tank (FillPetrolByCan) and leave the world.
 
 #include "engine/scene/Scene.h"
 #include "game/modes/GMLongDrive.h"

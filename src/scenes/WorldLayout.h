@@ -58,6 +58,9 @@ inline constexpr glm::vec3 kFuelStationSize{10.0f, 4.0f, 14.0f};
 inline constexpr std::array<glm::vec3, 3> kPetrolCans{{
     {8.0f, 0.25f, 150.0f}, {-8.0f, 0.25f, 450.0f}, {8.0f, 0.25f, 750.0f},
 }};
+// Barriers across the road to crash into, far up the road.
+inline constexpr std::array<glm::vec3, 2> kDesertObstacles{{{0.0f, 0.0f, 1200.0f}, {0.0f, 0.0f, 1260.0f}}};
+inline constexpr glm::vec3 kDesertObstacleSize{12.0f, 1.5f, 1.0f};
 inline constexpr glm::vec3 kDesertWater{40.0f, 0.0f, 600.0f};
 inline constexpr glm::vec3 kDesertWaterSize{30.0f, 4.0f, 60.0f};
 

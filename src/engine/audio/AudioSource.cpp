@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 
+#include <vector>
+
 namespace engine {
 
 void AudioSource::Play() {
@@ -14,6 +16,12 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   playing_ = false;
   position_ = 0;
+  one_shots_.clear();
+}
+
+void AudioSource::PlayOneShot(const AudioClip& clip) {
+  if (!IsActiveAndEnabled()) return;
+  one_shots_.push_back(OneShot{clip, 0});
 }
 
 float AudioSource::Loudness() const { return volume_ * MasterVolume::Get(); }
@@ -23,6 +31,13 @@ void AudioSource::OnEnabled() {
 }
 
 void AudioSource::OnFrame() {
+  if (!one_shots_.empty()) {
+    const double step = GameTime::UnscaledFrameSeconds();
+    std::erase_if(one_shots_, [step](OneShot& shot) {
+      shot.position += step;
+      return shot.position >= shot.clip.length_seconds;
+    });
+  }
   if (!playing_ || !clip_) return;
   position_ += GameTime::UnscaledFrameSeconds();
   if (position_ < clip_->length_seconds) return;

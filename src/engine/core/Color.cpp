@@ -1,5 +1,6 @@
 #include "engine/core/Color.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -19,6 +20,16 @@ Color Color::FromHsv(float hue, float saturation, float value, float alpha) {
     case 4: return {t, p, value, alpha};
     default: return {value, p, q, alpha};
   }
+}
+
+Color Color::FromRgb255(int red, int green, int blue, int alpha) {
+  auto channel = [](int v) { return static_cast<float>(std::clamp(v, 0, 255)) / 255.0f; };
+  return {channel(red), channel(green), channel(blue), channel(alpha)};
+}
+
+int Color::To255(float channel) {
+  if (!(channel > 0.0f)) return 0;  // NaN too
+  return static_cast<int>(std::lround(std::min(channel, 1.0f) * 255.0f));
 }
 
 }  // namespace engine

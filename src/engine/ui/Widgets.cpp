@@ -29,6 +29,12 @@ void Slider::SetValue(float value) {
   OnValueChanged.Invoke(value_);
 }
 
+void Slider::SetMax(float max) {
+  if (!(max >= min_)) return;
+  max_ = max;
+  SetValue(value_);
+}
+
 void Button::SetInteractable(bool interactable) {
   if (interactable == interactable_) return;
   interactable_ = interactable;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EditorEvent.h"
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 
 #include <optional>
@@ -52,15 +53,19 @@ struct Sprite {
   friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
+// A line of text in a colour (white unless set).
 class Text : public Component {
  public:
   Text() = default;
   explicit Text(std::string text) : text_(std::move(text)) {}
   const std::string& Value() const { return text_; }
   void SetValue(std::string_view text);
+  const Color& GetColor() const { return color_; }
+  void SetColor(const Color& color) { color_ = color; }
 
  private:
   std::string text_;
+  Color color_;
 };
 
 class Image : public Component {
@@ -81,22 +86,29 @@ class Image : public Component {
 };
 
 // A value in a range. Setting the value, from code or by a person, raises the change event
-// when the value changes.
+// when the value changes; so does a new maximum that moves the value into the range. The
+// fill image, when set, is the part of the slider that shows how far it is filled (a gauge
+// colours it).
 class Slider : public Component {
  public:
   Slider(float min = 0.0f, float max = 1.0f, float value = 0.0f) : min_(min), max_(max), value_(value) {}
   float Min() const { return min_; }
   float Max() const { return max_; }
+  // A maximum below the minimum (or not a number) is refused and changes nothing.
+  void SetMax(float max);
   float Value() const { return value_; }
   void SetValue(float value);
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool interactable) { interactable_ = interactable; }
+  Image* FillImage() const { return fill_image_.Get(); }
+  void SetFillImage(Image* image) { fill_image_ = Handle<Image>(image); }
 
   EditorEvent<float> OnValueChanged;
 
  private:
   float min_, max_, value_;
   bool interactable_ = true;
+  Handle<Image> fill_image_;
 };
 
 // Whether an object under canvas groups takes input, and its combined alpha.

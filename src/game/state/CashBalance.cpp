@@ -15,6 +15,13 @@ void AddToCashBalance(int amount) {
       std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
+int SpendCashDownToZero(int cost) {
+  const std::int64_t rest = static_cast<std::int64_t>(PrefsManager::CashPref()) - cost;
+  const int balance = static_cast<int>(std::clamp<std::int64_t>(rest, 0, std::numeric_limits<int>::max()));
+  PrefsManager::CashPref(balance);
+  return balance;
+}
+
 void ShowCashBalance(engine::Text* text) {
   if (!text) return;
   text->SetValue("");
