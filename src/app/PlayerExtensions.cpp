@@ -21,6 +21,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterAxisCommands(commands);
   RegisterCarCommands(commands);
   RegisterFuelCommands(commands);
+  RegisterPickupCommands(commands);
 }
 
 }  // namespace app
