@@ -29,10 +29,8 @@ void SimplePickupController::CheckForPickup() {
     ClearOffer();
     return;
   }
-  // The centre in whole pixels: an odd size drops its half pixel.
-  const int x = engine::Screen::Width() / 2;
-  const int y = engine::Screen::Height() / 2;
-  const engine::Ray ray = camera->ScreenPointToRay(static_cast<float>(x), static_cast<float>(y));
+  const glm::ivec2 centre = ScreenCentre();
+  const engine::Ray ray = camera->ScreenPointToRay(static_cast<float>(centre.x), static_cast<float>(centre.y));
   const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, pickupRange, pickupLayer);
   SimplePickupItem* item = hit && hit->object ? hit->object->GetComponent<SimplePickupItem>() : nullptr;
   if (item && (item->Owner().CompareTag("Pick") || item->Owner().CompareTag("Drop"))) {
@@ -45,6 +43,10 @@ void SimplePickupController::CheckForPickup() {
   } else {
     ClearOffer();
   }
+}
+
+glm::ivec2 SimplePickupController::ScreenCentre() {
+  return {engine::Screen::Width() / 2, engine::Screen::Height() / 2};
 }
 
 void SimplePickupController::ClearOffer() {

@@ -16,6 +16,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/player/SimplePickupItem.h"
 
+#include <glm/glm.hpp>
+
 namespace game {
 
 class SimplePickupController : public engine::SceneBehaviour {
@@ -34,6 +36,10 @@ class SimplePickupController : public engine::SceneBehaviour {
 
   // The pickup button's click list.
   void OnPickupButtonClick();
+
+  // The pixel the ray goes through: the screen's centre in whole pixels (an odd size drops
+  // its half pixel).
+  static glm::ivec2 ScreenCentre();
 
   SimplePickupItem* CurrentItem() const { return currentItem.Get(); }
 
