@@ -23,6 +23,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterCarCommands(commands);
   RegisterAdsStartupCommands(commands, sections);
   RegisterFuelCommands(commands);
+  RegisterPickupCommands(commands);
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
 void RegisterAxisCommands(CommandRegistry& commands);
 // Collisions at a speed, saved values set up, gauge and colour checks (FuelCommands.cpp).
 void RegisterFuelCommands(CommandRegistry& commands);
+// Vibration and animator layer-weight checks for the shop and the pickups (PickupCommands.cpp).
+void RegisterPickupCommands(CommandRegistry& commands);
 // Checks of getting in and out of cars (CarCommands.cpp).
 void RegisterCarCommands(CommandRegistry& commands);
 // The cars' isExit flags, for the "world" section (CarCommands.cpp).

@@ -15,9 +15,7 @@ namespace scenes {
 
 namespace {
 
-// Around the car: the long-drive player starts inside its zone (4 along x) and gets out
-// beyond it (5 along x); an open-world player gets out inside it (2.5 along x).
-const glm::vec3 kLongDriveZone{9.0f, 3.0f, 10.0f};
+// Around the car: an open-world player gets out inside it (2.5 along x).
 const glm::vec3 kOpenWorldZone{7.0f, 3.0f, 9.0f};
 
 PlayerZoneRelay& MakeEnterZone(engine::SceneObject& car, const glm::vec3& size) {
@@ -81,12 +79,6 @@ void AddLongDriveCarEntry(engine::Scene& /*scene*/, game::GMLongDrive& manager) 
   if (engine::SceneObject* hud = manager.vehicleCanvas.Get()) {
     OnClick(MakeButton(*hud, "FlipButton", "FLIP CAR"), controller, &game::CarEnterExitController::FlipCarButton);
   }
-
-  PlayerZoneRelay& zone = MakeEnterZone(*car, kLongDriveZone);
-  zone.PlayerEntered.AddSceneListener(engine::Handle<game::CarEnterExitController>(&controller),
-                                      &game::CarEnterExitController::CarEnterBtnActive);
-  zone.PlayerLeft.AddSceneListener(engine::Handle<game::CarEnterExitController>(&controller),
-                                   &game::CarEnterExitController::CarEnterBtnDeActive);
 }
 
 }  // namespace scenes

@@ -2,10 +2,10 @@
 // Getting in and out of the cars, as the editor wires it in the two game scenes. Each
 // builder calls its function once, after its cars, its player and its canvas are built.
 //
-// Every car gets a zone "EnterZone" (a trigger around it, after the cars' children 0 to 4)
-// that offers it to the player on foot: in the open world, stepping in re-binds the shared
-// enter button to that car and shows it, stepping out hides it; in the long drive, the zone
-// shows and hides the enter button (the on-foot pickup ray does the same once it exists).
+// Every open-world car gets a zone "EnterZone" (a trigger around it, after the cars'
+// children 0 to 4) that offers it to the player on foot: stepping in re-binds the shared
+// enter button to that car and shows it, stepping out hides it. The long-drive car is
+// offered by the on-foot pickup ray instead, while the player looks at it (PickupKit.h).
 
 #include "engine/scene/Scene.h"
 #include "game/modes/GMLongDrive.h"

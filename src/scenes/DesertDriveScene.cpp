@@ -12,6 +12,7 @@
 #include "scenes/DesertDriveFuel.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
+#include "scenes/PickupKit.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/SceneKit.h"
@@ -107,6 +108,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   AddLongDriveCarEntry(scene, manager);
   AddAdsObjects(scene);
   AddLongDriveFuelAndDamage(scene, manager);
+  AddLongDrivePickups(scene, manager);
 }
 
 }  // namespace scenes

@@ -154,8 +154,8 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, Manager& manager, const g
   player.AddComponent<engine::CapsuleCollider>(0.35f, 1.8f).SetCenter(glm::vec3(0.0f, 0.9f, 0.0f));
   player.AddComponent<engine::PhysicsBody>(70.0f).SetConstraints(engine::BodyConstraints::FreezeRotation);
   player.AddComponent<platform::OnFootCharacter>();
-  // Layer 1 carries the arms' holding pose.
-  player.AddComponent<engine::Animator>(std::vector<engine::AnimationClip>{}, 2);
+  // Layer 6 carries the arms' holding pose of a picked-up item.
+  player.AddComponent<engine::Animator>(std::vector<engine::AnimationClip>{}, 7);
   engine::SceneObject& body = player.CreateChild("Model").CreateChild("Body");
   body.CreateChild("Skeleton");
   body.CreateChild("BodyMesh").AddComponent<engine::Renderer>();

@@ -16,7 +16,7 @@ namespace scenes {
 void BuildManagerSounds(game::GameModeManager& manager);
 
 // "Player", tagged "Player", at `position`: the on-foot character (capsule collider,
-// PhysicsBody with rotation frozen, OnFootCharacter, an Animator with two layers); its child
+// PhysicsBody with rotation frozen, OnFootCharacter, an Animator with seven layers); its child
 // 0's child 0 holds the body parts ("Skeleton", then the two body renderers "BodyMesh" and
 // "HeadMesh").
 engine::SceneObject& BuildPlayer(engine::Scene& scene, game::GameModeManager& manager, const glm::vec3& position);

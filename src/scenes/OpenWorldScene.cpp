@@ -9,6 +9,8 @@
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/OpenWorldLevels.h"
+#include "scenes/OpenWorldShop.h"
+#include "scenes/PickupKit.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneHelpersKit.h"
 #include "scenes/WorldKit.h"
@@ -48,6 +50,8 @@ void BuildOpenWorld(engine::Scene& scene) {
       BuildGameModeCanvas(scene, manager, HudLayout{.safety_period_button = true, .safety_buttons_shown = false});
   AddOpenWorldHelpers(scene, manager, canvas);
   BuildOpenWorldLevels(scene, manager);
+  AddOpenWorldShop(scene, canvas);
+  AddOpenWorldPickups(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
   AddAdsObjects(scene);

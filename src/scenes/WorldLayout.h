@@ -38,8 +38,9 @@ inline constexpr glm::vec3 kLevelWaterOffset{14.0f, 0.0f, 20.0f};
 inline constexpr glm::vec3 kLevelWaterSize{6.0f, 4.0f, 40.0f};
 inline constexpr glm::vec3 kLevelDangerOffset{10.0f, 0.0f, 52.0f};
 inline constexpr glm::vec3 kLevelDangerSize{4.0f, 4.0f, 4.0f};
-// Room for the car shop's zones, south of the road.
-inline constexpr std::array<glm::vec3, 2> kShopZones{{{-20.0f, 0.0f, -25.0f}, {20.0f, 0.0f, -25.0f}}};
+// The car shop's zone of car i stands just north of the car, past its enter zone.
+inline constexpr glm::vec3 kShopZoneOffset{0.0f, 0.0f, 8.0f};
+inline constexpr glm::vec3 kShopZoneSize{4.0f, 4.0f, 3.0f};
 inline constexpr glm::vec3 kOpenWorldWater{0.0f, 0.0f, -120.0f};
 inline constexpr glm::vec3 kOpenWorldWaterSize{60.0f, 4.0f, 60.0f};
 

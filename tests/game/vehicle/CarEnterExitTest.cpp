@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
@@ -92,8 +93,11 @@ class CarEnterExitTest : public ::testing::Test {
 TEST_F(CarEnterExitTest, GettingInSwapsTheHudAtOnceAndEverythingElseAfterTheSwitch) {
   Enter("DesertDrive");
   CarEnterExitController& car = Controller();
-  // The zone around the car offers it to the player standing beside it (the first physics
-  // step comes with the second frame).
+  // The player looks at the car from beside it: the pickup ray offers its enter button.
+  const glm::vec3 car_at = At("PlayerCar").GetTransform().Position();
+  Player().GetTransform().SetPosition(car_at + glm::vec3(2.4f, 0.0f, 0.0f));
+  Wait(0.05);
+  engine::Camera::Main()->LookAt(car_at);
   Wait(0.05);
   EXPECT_TRUE(Shown("Canvas/InventoryCanvas/CarEnterButton"));
   EXPECT_TRUE(car.isExit);

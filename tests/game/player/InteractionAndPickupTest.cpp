@@ -1,0 +1,281 @@
+// The interaction ray and the pickup ray in a small scene of their own (a player looking
+// along +z at what the test puts in front of it), and the pickup ray on a car in the real
+// long drive.
+#include "engine/core/Engine.h"
+#include "game/missions/OpenWorldFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/player/InteractableObject.h"
+#include "game/player/PlayerInteractionRaycast.h"
+#include "game/player/SimplePickupController.h"
+#include "game/player/SimplePickupItem.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/SceneKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+constexpr int kLayer = 8;
+const glm::vec3 kInFront{0.0f, 1.0f, 2.0f};
+const glm::vec3 kAway{0.0f, 1.0f, -50.0f};
+
+class OnFootRaysTest : public ::testing::Test {
+ protected:
+  // `holdables`: the active flags of the HoldableObject entries.
+  void Load(std::vector<bool> holdables) {
+    engine_.RegisterScene("Rays", [this, holdables](engine::Scene& scene) {
+      engine::SceneObject& canvas = scenes::MakeCanvas(scene);
+      engine::Button& action = scenes::MakeButton(canvas, "ActionButton", "USE");
+      // A listener the scene set, which clearing the interaction must leave alone.
+      scenes::OnClickSetActive(action, scenes::MakePanel(canvas, "Used", false), true);
+      engine::Button& pick = scenes::MakeButton(canvas, "PickupButton", "PICK UP");
+      engine::Button& enter = scenes::MakeButton(canvas, "EnterButton", "ENTER");
+      for (engine::Button* b : {&action, &pick, &enter}) b->Owner().SetActive(false);
+
+      engine::SceneObject& player = scene.CreateObject("Player");
+      player.GetTransform().SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+      player.SetTag("MainCamera");
+      player.AddComponent<engine::Camera>();
+      player.AddComponent<engine::Animator>(std::vector<engine::AnimationClip>{}, 7);
+      auto& interaction = player.AddComponent<PlayerInteractionRaycast>();
+      interaction.interactionLayer = engine::LayerFilter::Only(kLayer);
+      interaction.actionButton = action;
+      for (size_t i = 0; i < holdables.size(); ++i) {
+        engine::SceneObject& held = player.CreateChild("Held" + std::to_string(i));
+        held.SetActive(holdables[i]);
+        interaction.HoldableObject.push_back(held);
+      }
+      auto& pickup = player.AddComponent<SimplePickupController>();
+      pickup.pickupButton = pick.Owner();
+      pickup.carEnterButton = enter.Owner();
+      scenes::OnClick(pick, pickup, &SimplePickupController::OnPickupButtonClick);
+
+      engine::SceneObject& board = scene.CreateObject("Board");
+      board.SetLayer(kLayer);
+      board.AddComponent<engine::BoxCollider>(glm::vec3(1.0f));
+      board.AddComponent<InteractableObject>().onInteract.AddListener([this] { ++interactions_; });
+      board.GetTransform().SetPosition(kAway);
+
+      for (const char* tag : {"Pick", "Drop", "Car", "Untagged"}) {
+        engine::SceneObject& item = scene.CreateObject(std::string(tag) + "Item");
+        item.SetTag(tag);
+        item.AddComponent<engine::BoxCollider>(glm::vec3(1.0f));
+        item.AddComponent<SimplePickupItem>().OnPickup.AddListener([this, tag] { picked_.push_back(tag); });
+        item.GetTransform().SetPosition(kAway);
+      }
+      // Tagged "Pick", but its item sits on the parent, not on the collider's object.
+      engine::SceneObject& parent = scene.CreateObject("Parent");
+      parent.AddComponent<SimplePickupItem>();
+      engine::SceneObject& child = parent.CreateChild("Child");
+      child.SetTag("Pick");
+      child.AddComponent<engine::BoxCollider>(glm::vec3(1.0f));
+      parent.GetTransform().SetPosition(kAway);
+    });
+    ASSERT_TRUE(engine_.LoadSceneNow("Rays"));
+    engine_.Step();
+  }
+  engine::SceneObject& At(const char* path) { return *engine_.ActiveScene()->FindPath(path); }
+  // Puts the object before the player (or away), then one frame for the rays.
+  void Put(const char* path, const glm::vec3& where) {
+    At(path).GetTransform().SetPosition(where);
+    engine_.Step();
+  }
+  bool Shown(const char* path) { return At(path).ActiveInHierarchy(); }
+  engine::Button& ButtonAt(const char* path) { return *At(path).GetComponent<engine::Button>(); }
+  void Press(const char* path) { ButtonAt(path).OnClick.Invoke(); }
+  PlayerInteractionRaycast& Interaction() { return *At("Player").GetComponent<PlayerInteractionRaycast>(); }
+  SimplePickupController& Pickup() { return *At("Player").GetComponent<SimplePickupController>(); }
+  float CarryWeight() { return At("Player").GetComponent<engine::Animator>()->GetLayerWeight(6); }
+
+  engine::Engine engine_;
+  int interactions_ = 0;
+  std::vector<std::string> picked_;
+};
+
+// ---- the interaction ray ----
+
+TEST_F(OnFootRaysTest, TwoInactiveEntriesShowTheButtonAndAPressUsesTheObjectOnce) {
+  Load({false, false});
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  Put("Board", kInFront);
+  EXPECT_TRUE(Shown("Canvas/ActionButton"));
+  EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.ListenerCount(), 1);
+  Press("Canvas/ActionButton");
+  EXPECT_EQ(interactions_, 1);
+  EXPECT_TRUE(Shown("Canvas/Used"));
+  Put("Board", kAway);
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.ListenerCount(), 0);
+  EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.SceneListenerCount(), 1);
+  EXPECT_EQ(Interaction().CurrentInteractable(), nullptr);
+}
+
+TEST_F(OnFootRaysTest, TheLastEntryDecidesAndNoEntriesNeverShowTheButton) {
+  struct Case {
+    std::vector<bool> holdables;
+    bool shown;
+  };
+  for (const Case& c : {Case{{}, false}, Case{{false, true}, false}, Case{{true, false}, true}}) {
+    Load(c.holdables);
+    Put("Board", kInFront);
+    EXPECT_EQ(Shown("Canvas/ActionButton"), c.shown) << c.holdables.size();
+    EXPECT_NE(Interaction().CurrentInteractable(), nullptr);
+  }
+}
+
+TEST_F(OnFootRaysTest, TheButtonIsRebuiltOnlyWhenTheRayMeetsAnotherInteractable) {
+  Load({false});
+  Put("Board", kInFront);
+  At("Player/Held0").SetActive(true);  // the player takes something in hand
+  engine_.Step();
+  EXPECT_TRUE(Shown("Canvas/ActionButton"));
+  Put("Board", kAway);
+  Put("Board", kInFront);
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+}
+
+TEST_F(OnFootRaysTest, ADestroyedInteractableIsNeverCalledAndItsButtonGoes) {
+  Load({false});
+  Put("Board", kInFront);
+  engine_.Destroy(At("Board"));
+  engine_.Step();
+  Press("Canvas/ActionButton");
+  EXPECT_EQ(interactions_, 0);
+  engine_.Step();
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_EQ(Interaction().CurrentInteractable(), nullptr);
+}
+
+TEST_F(OnFootRaysTest, AnotherLayerOrAnEmptyFilterFindsNothing) {
+  Load({false});
+  At("Board").SetLayer(0);
+  Put("Board", kInFront);
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  At("Board").SetLayer(kLayer);
+  Interaction().interactionLayer = engine::LayerFilter::Nothing();
+  engine_.Step();
+  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+}
+
+// ---- the pickup ray ----
+
+TEST_F(OnFootRaysTest, PickAndDropItemsOfferTheButtonAndClicksAlternateTheCarryingWeight) {
+  Load({});
+  Put("PickItem", kInFront);
+  EXPECT_TRUE(Shown("Canvas/PickupButton"));
+  EXPECT_EQ(Pickup().CurrentItem(), At("PickItem").GetComponent<SimplePickupItem>());
+  Press("Canvas/PickupButton");
+  EXPECT_EQ(CarryWeight(), 1.0f);
+  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_EQ(Pickup().CurrentItem(), nullptr);
+  Put("PickItem", kAway);
+  Put("DropItem", kInFront);
+  EXPECT_TRUE(Shown("Canvas/PickupButton"));
+  Press("Canvas/PickupButton");
+  EXPECT_EQ(CarryWeight(), 0.0f);
+  engine_.Step();
+  Press("Canvas/PickupButton");
+  EXPECT_EQ(CarryWeight(), 1.0f);
+  EXPECT_EQ(picked_, (std::vector<std::string>{"Pick", "Drop", "Drop"}));
+  EXPECT_FALSE(Pickup().isItemPicked);
+  EXPECT_TRUE(Pickup().isItemDroped);
+}
+
+TEST_F(OnFootRaysTest, ItemsTheRayCannotOfferHideBothButtons) {
+  Load({});
+  for (const char* path : {"UntaggedItem", "Parent"}) {
+    At("Canvas/PickupButton").SetActive(true);
+    At("Canvas/EnterButton").SetActive(true);
+    Put(path, kInFront);
+    EXPECT_FALSE(Shown("Canvas/PickupButton")) << path;
+    EXPECT_FALSE(Shown("Canvas/EnterButton")) << path;
+    EXPECT_EQ(Pickup().CurrentItem(), nullptr) << path;
+    Put(path, kAway);
+  }
+  // A click with nothing in view does nothing.
+  Pickup().OnPickupButtonClick();
+  EXPECT_EQ(CarryWeight(), 0.0f);
+  EXPECT_TRUE(picked_.empty());
+}
+
+TEST_F(OnFootRaysTest, FromAPickItemStraightOntoACarTheButtonGoes) {
+  Load({});
+  Put("PickItem", kInFront);
+  At("PickItem").GetTransform().SetPosition(kAway);
+  Put("CarItem", kInFront);  // no CarEnterExitController here: nothing else happens
+  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_EQ(Pickup().CurrentItem(), At("CarItem").GetComponent<SimplePickupItem>());
+}
+
+TEST_F(OnFootRaysTest, AnItemDestroyedBeforeTheClickIsNotPickedUp) {
+  Load({});
+  Put("PickItem", kInFront);
+  engine_.Destroy(At("PickItem"));
+  engine_.Step();
+  Pickup().OnPickupButtonClick();
+  EXPECT_TRUE(picked_.empty());
+  EXPECT_EQ(CarryWeight(), 0.0f);
+}
+
+TEST_F(OnFootRaysTest, WithoutACameraNoRayIsCast) {
+  Load({});
+  At("Player").GetComponent<engine::Camera>()->SetEnabled(false);
+  Put("PickItem", kInFront);
+  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_EQ(Pickup().CurrentItem(), nullptr);
+}
+
+TEST(PickupScreenCentreTest, AnOddScreenDropsItsHalfPixel) {
+  const int width = engine::Screen::Width();
+  const int height = engine::Screen::Height();
+  engine::Screen::SetSize(1081, 2401);
+  EXPECT_EQ(SimplePickupController::ScreenCentre(), glm::ivec2(540, 1200));
+  engine::Screen::SetSize(width, height);
+}
+
+}  // namespace
+}  // namespace game
+
+// ---- the long drive: its car is a "Car" item ----
+
+namespace game::testing {
+namespace {
+
+class LongDrivePickupTest : public OpenWorldTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine_.LoadSceneNow("DesertDrive"));
+    engine_.Step();
+  }
+  void LookAt(const glm::vec3& target) {
+    engine::Camera::Main()->LookAt(target);
+    engine_.Step();
+  }
+};
+
+TEST_F(LongDrivePickupTest, LookingAtTheCarOffersItsEnterButtonAndLookingAwayWithdrawsIt) {
+  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
+  const std::string pickup = "Canvas/InventoryCanvas/PickupButton";
+  const glm::vec3 car = At("PlayerCar").GetTransform().Position();
+  Put(At("Player"), car + glm::vec3(2.4f, 0.0f, 0.0f));
+  Wait(0.05);
+  EXPECT_FALSE(Shown(enter));
+  // From the pickup button up straight onto the car: the pickup button goes.
+  At(pickup).SetActive(true);
+  LookAt(car);
+  EXPECT_TRUE(Shown(enter));
+  EXPECT_FALSE(Shown(pickup));
+  LookAt(car + glm::vec3(0.0f, 0.0f, 100.0f));
+  EXPECT_FALSE(Shown(enter));
+}
+
+}  // namespace
+}  // namespace game::testing
