@@ -3,9 +3,9 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/scene/TriggerController.h"
 #include "game/vehicle/CarEnterExitController.h"
 #include "game/vehicle/PlayerCarEnterExitHelper.h"
-#include "scenes/PlayerZoneRelay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldKit.h"
 
@@ -18,9 +18,9 @@ namespace {
 // Around the car: an open-world player gets out inside it (2.5 along x).
 const glm::vec3 kOpenWorldZone{7.0f, 3.0f, 9.0f};
 
-PlayerZoneRelay& MakeEnterZone(engine::SceneObject& car, const glm::vec3& size) {
+game::TriggerController& MakeEnterZone(engine::SceneObject& car, const glm::vec3& size) {
   engine::SceneObject& zone = MakeZone(car, "EnterZone", car.GetTransform().Position(), size);
-  return zone.AddComponent<PlayerZoneRelay>();
+  return zone.AddComponent<game::TriggerController>();
 }
 
 void ShowOnEvent(engine::EditorEvent<>& event, const engine::Handle<engine::Button>& button, bool shown) {
@@ -44,11 +44,11 @@ void AddOpenWorldCarEntry(engine::Scene& scene, game::GMOpenWorld& manager) {
     helper.vehicle = car;
     helper.player = manager.player;
     helper.carRandomPositions = spots;
-    PlayerZoneRelay& zone = MakeEnterZone(car, kOpenWorldZone);
-    zone.PlayerEntered.AddSceneListener(engine::Handle<game::PlayerCarEnterExitHelper>(&helper),
+    game::TriggerController& zone = MakeEnterZone(car, kOpenWorldZone);
+    zone.TriggerEnter.AddSceneListener(engine::Handle<game::PlayerCarEnterExitHelper>(&helper),
                                         &game::PlayerCarEnterExitHelper::CarEnterFunction);
-    ShowOnEvent(zone.PlayerEntered, manager.carEnterBtn, true);
-    ShowOnEvent(zone.PlayerLeft, manager.carEnterBtn, false);
+    ShowOnEvent(zone.TriggerEnter, manager.carEnterBtn, true);
+    ShowOnEvent(zone.TriggerExit, manager.carEnterBtn, false);
   }
 }
 
