@@ -1,5 +1,6 @@
 #include "app/PlayerExtensions.h"
 
+#include "app/AdsStartupCommands.h"
 #include "app/PlatformCommands.h"
 #include "app/TouchCommands.h"
 
@@ -20,6 +21,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterPlatformScreenSections(sections);
   RegisterAxisCommands(commands);
   RegisterCarCommands(commands);
+  RegisterAdsStartupCommands(commands, sections);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/AdsKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
@@ -103,6 +104,7 @@ void BuildDesertDrive(engine::Scene& scene) {
   AddDesertDriveHelpers(scene, manager, canvas);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
+  AddAdsObjects(scene);
 }
 
 }  // namespace scenes

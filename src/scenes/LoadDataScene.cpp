@@ -3,6 +3,7 @@
 // behaviour that moves on to the splash, and a hidden panel with try-again and quit.
 #include "game/flow/LoadData.h"
 #include "game/state/GameFirstInitialize.h"
+#include "scenes/AdsKit.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
 
@@ -20,6 +21,7 @@ void BuildLoadData(engine::Scene& scene) {
   MakeText(panel, "Message", "Something went wrong.");
   OnClick(MakeButton(panel, "TryAgainButton", "TRY AGAIN"), loadData, &game::LoadData::TryAgain);
   OnClick(MakeButton(panel, "QuitButton", "QUIT"), loadData, &game::LoadData::QuitYes);
+  AddAdsObjects(scene, {.remote_config = true});
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "game/flow/Links.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/flow/StateChangeController.h"
+#include "scenes/AdsKit.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
@@ -61,6 +62,7 @@ void BuildMainMenu(engine::Scene& scene) {
   manager.quitPanel = quit;
 
   manager.loading = BuildLoadingPanel(canvas);
+  AddAdsObjects(scene);
 }
 
 }  // namespace scenes

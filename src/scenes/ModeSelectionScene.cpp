@@ -1,6 +1,7 @@
 // The "ModeSelection" scene: the screen's behaviour with its music, the cash text, the
 // open-world, long-drive and home buttons, and the loading panel (last, so it covers all).
 #include "game/flow/ModeSelection.h"
+#include "scenes/AdsKit.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneKit.h"
@@ -22,6 +23,7 @@ void BuildModeSelection(engine::Scene& scene) {
   OnClick(MakeButton(canvas, "HomeButton", "HOME"), screen, &game::ModeSelection::Home);
 
   screen.loading = BuildLoadingPanel(canvas);
+  AddAdsObjects(scene);
 }
 
 }  // namespace scenes

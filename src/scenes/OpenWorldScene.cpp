@@ -5,6 +5,7 @@
 // the shop zones take their places from WorldLayout.h.
 #include "game/modes/GMOpenWorld.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/AdsKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/OpenWorldLevels.h"
@@ -49,6 +50,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   BuildOpenWorldLevels(scene, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
+  AddAdsObjects(scene);
 }
 
 }  // namespace scenes

@@ -1,4 +1,4 @@
-#include "ads/gate/Ads_SDK_Manage.h"
+#include "ads/ProcessWideState.h"
 #include "app/DefaultScenario.h"
 #include "app/Player.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -16,7 +16,7 @@ class DefaultScenarioTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
   // A fresh process of the player starts with these process-wide settings.
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
+  ads::ResetProcessWideState();
   platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
 
   ASSERT_FALSE(DefaultScenarioFiles().empty());
@@ -49,7 +49,7 @@ namespace app {
 namespace {
 
 std::string PlayDefaultScenario(double fps) {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
+  ads::ResetProcessWideState();
   platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
   PlayerOptions options;
   options.fps = fps;

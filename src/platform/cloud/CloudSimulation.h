@@ -33,6 +33,14 @@ class CloudSimulation {
   PendingTask Fetch();
   const RemoteConfigValues* Fetched() const { return fetched_ ? &*fetched_ : nullptr; }
 
+  // The application starts again as a new process: the services are not initialised, nobody
+  // is signed in and the client holds no configuration. The settings and counts stay.
+  void NewProcess() {
+    initialized_ = false;
+    signed_in_ = false;
+    fetched_.reset();
+  }
+
   int FetchCount() const { return fetches_; }
   int InitializeCount() const { return initializations_; }
   int SignInCount() const { return sign_ins_; }
