@@ -5,6 +5,7 @@
 #include "ads/gate/GDPRScript.h"
 #include "ads/remote/RemoteAdsManager.h"
 #include "engine/scene/SceneObject.h"
+#include "scenes/AdControllersKit.h"
 
 namespace scenes {
 
@@ -17,6 +18,7 @@ void AddAdsObjects(engine::Scene& scene, AdsSceneOptions options) {
   scene.CreateObject("Ads_SDK_Manage").AddComponent<ads::Ads_SDK_Manage>().SetAdsObject(adsObject);
 
   if (options.consent) scene.CreateObject("GDPRScript").AddComponent<ads::GDPRScript>();
+  AddPersistentAdControllers(scene);
 }
 
 }  // namespace scenes
