@@ -7,6 +7,7 @@
 #include "ads/gate/GDPRScript.h"
 #include "ads/remote/RemoteAdsManager.h"
 #include "engine/scene/SceneObject.h"
+#include "scenes/AdControllersKit.h"
 
 namespace scenes {
 
@@ -29,6 +30,7 @@ void AddAdsObjects(engine::Scene& scene, AdsSceneOptions options) {
   // its own trigger.
   scene.CreateObject("AppOpenAdController").AddComponent<ads::AppOpenAdController>().SetAndroidId(kAppOpenEditorId);
   scene.CreateObject("AppStateHandler").AddComponent<ads::AppStateHandler>();
+  AddPersistentAdControllers(scene);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/AdControllersKit.h"
 #include "scenes/AdsKit.h"
 #include "scenes/DesertDriveFuel.h"
 #include "scenes/GameModeScene.h"
@@ -104,11 +105,13 @@ void BuildDesertDrive(engine::Scene& scene) {
   manager.infoPanel = info;
 
   AddDesertDriveHelpers(scene, manager, canvas);
+  engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
   AddAdsObjects(scene);
   AddLongDriveFuelAndDamage(scene, manager);
   AddLongDrivePickups(scene, manager);
+  AddGameModeRewardedAd(scene, canvas, noAdsPanel, manager);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 // the shop zones take their places from WorldLayout.h.
 #include "game/modes/GMOpenWorld.h"
 #include "scenes/CarEntryKit.h"
+#include "scenes/AdControllersKit.h"
 #include "scenes/AdsKit.h"
 #include "scenes/GameModeScene.h"
 #include "scenes/LoadingPanel.h"
@@ -52,9 +53,11 @@ void BuildOpenWorld(engine::Scene& scene) {
   BuildOpenWorldLevels(scene, manager);
   AddOpenWorldShop(scene, canvas);
   AddOpenWorldPickups(scene, manager);
+  engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
   AddAdsObjects(scene);
+  AddGameModeRewardedAd(scene, canvas, noAdsPanel, manager);
 }
 
 }  // namespace scenes

@@ -3,7 +3,9 @@
 // our own that take the application away.
 
 #include "AppOpenFixture.h"
+#include "ads/fullscreen/AdmobInterstitialAd.h"
 #include "ads/fullscreen/FullScreenAdState.h"
+#include "engine/scene/FindInScene.h"
 #include "engine/core/Engine.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -100,28 +102,6 @@ TEST_F(AppOpenReturnTest, AnExpiredAdIsNotShownAndTheResumeReplacesIt) {
   EXPECT_TRUE(Controller().IsAdAvailable());
 }
 
-// Stands in for an interstitial controller of ours: it reports its show to the full-screen
-// state and its close (handed to the main thread) as every controller of ours does.
-class OurInterstitial {
- public:
-  explicit OurInterstitial(engine::Engine& engine) : engine_(engine) {}
-  void Load() {
-    platform::LoadedInterstitialAd::Load("our-interstitial", {}, [this](auto ad, auto) {
-      engine_.Post([this, ad] { ad_ = ad; });
-    });
-  }
-  void Show() {
-    FullScreenAdState::Began(*ad_);
-    ad_->OnAdFullScreenContentClosed.Add([this] { engine_.Post([this] { FullScreenAdState::Ended(*ad_); }); });
-    ad_->Show();
-  }
-  bool Loaded() const { return ad_ != nullptr; }
-
- private:
-  engine::Engine& engine_;
-  std::shared_ptr<platform::LoadedInterstitialAd> ad_;
-};
-
 TEST_F(AppOpenReturnTest, AnInterstitialThatTakesTheAppAwayIsNeverFollowedByAnAppOpenAdOnItsClose) {
   for (AppEffect effect : {AppEffect::Focus, AppEffect::Pause, AppEffect::Background}) {
     for (NotifierTiming timing : kTimings) {
@@ -130,12 +110,16 @@ TEST_F(AppOpenReturnTest, AnInterstitialThatTakesTheAppAwayIsNeverFollowedByAnAp
       device.Ads().Settings().app_effect = effect;
       device.Ads().Settings().notifier = timing;
       LoadScene("Scene" + std::to_string(static_cast<int>(effect) * 10 + static_cast<int>(timing)));
-      OurInterstitial interstitial(engine);
-      interstitial.Load();
+      // Our own interstitial controller, as the scenes carry it: it loads at its first frame.
+      Nimbus_Remote_Data::AndroidInterstitialControl = true;
+      engine.ActiveScene()->CreateObject("Interstitial").AddComponent<AdmobInterstitialAd>().Android_ID =
+          "our-interstitial";
       Seconds(2);
-      ASSERT_TRUE(interstitial.Loaded());
+      AdmobInterstitialAd* interstitial = engine::FindInScene::First<AdmobInterstitialAd>();
+      ASSERT_NE(interstitial, nullptr);
+      ASSERT_TRUE(interstitial->IsAdReady());
       ASSERT_TRUE(Controller().IsAdAvailable() || Controller().IsLoadingAd());
-      interstitial.Show();
+      interstitial->ShowAd();
       Seconds(8);  // shown, closed after 5 s, and the application back
       EXPECT_EQ(AppOpenShows(), 0);
       EXPECT_FALSE(log.Contains("failed to open full screen content"));
@@ -145,6 +129,7 @@ TEST_F(AppOpenReturnTest, AnInterstitialThatTakesTheAppAwayIsNeverFollowedByAnAp
       Seconds(0.5);
       EXPECT_EQ(AppOpenShows(), 1);
       engine::Destroy(Controller().Owner());
+      engine::Destroy(interstitial->Owner());
       Seconds(6);
     }
   }

@@ -113,6 +113,18 @@ TEST_F(RoutineFixture, DelayedCallRunsOnScaledTimeAndCancelAllDropsIt) {
   EXPECT_EQ(runner->events.size(), 1u);
 }
 
+TEST_F(RoutineFixture, APendingDelayedCallIsKnownByNameUntilItRuns) {
+  runner->DelayedCall("Ping", 0.5);
+  EXPECT_TRUE(runner->HasDelayedCall("Ping"));
+  EXPECT_FALSE(runner->HasDelayedCall("Pong"));
+  f.engine.StepSeconds(0.5);
+  EXPECT_EQ(runner->events, (std::vector<std::string>{"ping"}));
+  EXPECT_FALSE(runner->HasDelayedCall("Ping")) << "a call that has run is no longer pending";
+  runner->DelayedCall("Ping", 0.5);
+  runner->CancelDelayedCalls();
+  EXPECT_FALSE(runner->HasDelayedCall("Ping"));
+}
+
 TEST_F(RoutineFixture, DestroyingTheBehaviourEndsItsRoutinesAndCancelsItsDelayedCalls) {
   runner->StartRoutine(runner->Outer());
   runner->StartRoutine(runner->WaitSeconds(5));

@@ -23,6 +23,19 @@ class MainThreadTarget {
   void Post(F work) const {
     engine_->Post(target_, std::move(work));
   }
+  // As Post, but a callback for a behaviour that is gone by then runs `if_gone` on the main
+  // thread instead (to free what it carries, or to say what was lost).
+  template <typename F, typename G>
+    requires std::invocable<F&, T&> && std::invocable<G&>
+  void Post(F work, G if_gone) const {
+    engine_->Post([target = target_, work = std::move(work), if_gone = std::move(if_gone)]() mutable {
+      if (T* t = target.Get()) {
+        work(*t);
+      } else {
+        if_gone();
+      }
+    });
+  }
 
  private:
   engine::Engine* engine_;

@@ -22,6 +22,11 @@ bool DelayedCallQueue::HasPending(const SceneBehaviour& owner) const {
                      [&](const Entry& e) { return !e.dead && e.owner.Get() == &owner; });
 }
 
+bool DelayedCallQueue::HasPending(const SceneBehaviour& owner, std::string_view method) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return !e.dead && e.method == method && e.owner.Get() == &owner; });
+}
+
 int DelayedCallQueue::PendingCount() const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && e.owner; }));
 }

@@ -21,6 +21,8 @@ class DelayedCallQueue {
   void Add(SceneBehaviour& owner, std::string_view method, double seconds);
   void CancelAll(const SceneBehaviour& owner);
   bool HasPending(const SceneBehaviour& owner) const;
+  // A call of `method` by `owner` is still to come (one that is running no longer counts).
+  bool HasPending(const SceneBehaviour& owner, std::string_view method) const;
   int PendingCount() const;
   // Frame step: runs the calls that are due, in the order they were made.
   void FireDue();

@@ -114,6 +114,9 @@ void SceneBehaviour::DelayedCall(std::string_view method, double seconds) {
 void SceneBehaviour::CancelDelayedCalls() { Engine::Current().DelayedCalls().CancelAll(*this); }
 
 bool SceneBehaviour::HasDelayedCalls() const { return Engine::Current().DelayedCalls().HasPending(*this); }
+bool SceneBehaviour::HasDelayedCall(std::string_view method) const {
+  return Engine::Current().DelayedCalls().HasPending(*this, method);
+}
 
 bool SceneBehaviour::CallByName(std::string_view name, const MessageArg& arg) {
   if (torn_down_) return false;

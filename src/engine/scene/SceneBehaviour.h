@@ -60,6 +60,8 @@ class SceneBehaviour : public Component {
   // Drops every pending delayed call of this behaviour.
   void CancelDelayedCalls();
   bool HasDelayedCalls() const;
+  // A delayed call of `method` is pending: lets a behaviour keep one retry in flight.
+  bool HasDelayedCall(std::string_view method) const;
 
   // Calls an exposed method by name; false when this class does not expose it.
   bool CallByName(std::string_view name, const MessageArg& arg = {});

@@ -1,0 +1,269 @@
+#include "ads/fullscreen/AdmobInterstitialAd.h"
+
+#include "ads/fullscreen/AdFailureText.h"
+#include "ads/fullscreen/SingleRetry.h"
+#include "ads/gate/Ads_SDK_Manage.h"
+#include "ads/gate/Guarded.h"
+#include "ads/gate/MainThreadTarget.h"
+#include "ads/remote/Nimbus_Remote_Data.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/FindInScene.h"
+
+#include <exception>
+
+namespace ads {
+
+using engine::Log;
+
+namespace {
+constexpr double kLoadRetrySeconds = 30.0;
+constexpr double kShowRetrySeconds = 5.0;
+constexpr const char* kLoadMethod = "LoadInterstitialAd";
+
+bool ValidUnitId(const std::string& id) { return !id.empty() && id != "unused"; }
+}  // namespace
+
+void AdmobInterstitialAd::SetAdUnitID() {
+  try {
+    if (!Nimbus_Remote_Data::Android_Admob_Interstitial_ID.empty()) {
+      _adUnitId = Nimbus_Remote_Data::Android_Admob_Interstitial_ID;
+      Log::Info("Using remote Interstitial Ad Unit ID (Android)");
+    } else {
+      _adUnitId = Android_ID;
+      Log::Info("Using fallback Interstitial Ad Unit ID (Android)");
+    }
+  } catch (const std::exception& e) {
+    Log::Error("Error setting Interstitial Ad Unit ID: {}", e.what());
+    _adUnitId = Android_ID;
+  }
+}
+
+bool AdmobInterstitialAd::ShouldLoadAds() const {
+  if (!Ads_SDK_Manage::isAdsInitialize) return false;
+  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
+  if (!Nimbus_Remote_Data::AndroidInterstitialControl) return false;
+  try {
+    return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
+  } catch (const std::exception& e) {
+    Log::Error("Error checking ads conditions: {}", e.what());
+    return false;
+  }
+}
+
+bool AdmobInterstitialAd::AliveAndActive() const { return IsLive() && Owner().ActiveInHierarchy(); }
+
+void AdmobInterstitialAd::OnCreated() {
+  SetAdUnitID();
+  int controllers = 0;
+  for (const engine::SceneObject* object : engine::FindInScene::AllWithTag(kTag)) {
+    controllers += object->IsLive() && !object->DestroyRequested();
+  }
+  if (controllers >= 2) {
+    // Out of sight at once: no Start, no load, and FindInScene finds the first controller.
+    isDuplicate = true;
+    Owner().SetActive(false);
+    engine::Destroy(Owner());
+    return;
+  }
+  engine::PersistAcrossScenes(Owner());
+}
+
+void AdmobInterstitialAd::Start() {
+  if (isDuplicate) return;
+  SetAdUnitID();
+  if (ShouldLoadAds()) LoadInterstitialAd();
+}
+
+void AdmobInterstitialAd::LoadInterstitialAd() {
+  if (isDuplicate) return;
+  if (isAdLoading) {
+    Log::Info("Interstitial ad is already loading, skipping new request");
+    return;
+  }
+  if (interstitialAd.Showing()) {
+    Log::Info("Interstitial ad is showing, skipping new request");
+    return;
+  }
+  if (!ShouldLoadAds()) {
+    Log::Info("Ads conditions not met, skipping interstitial load");
+    return;
+  }
+  if (!ValidUnitId(_adUnitId)) {
+    Log::Error("Invalid Ad Unit ID, cannot load interstitial ad");
+    return;
+  }
+  CleanupInterstitialAd();
+  isAdLoading = true;
+  Log::Info("Loading the interstitial ad...");
+  try {
+    Ad::Load(_adUnitId, platform::AdLoadRequest{},
+             [self = MainThreadTarget<AdmobInterstitialAd>(*this)](std::shared_ptr<Ad> ad,
+                                                                   std::shared_ptr<platform::AdLoadFailure> error) {
+               // A load that completes after the controller is gone frees its ad.
+               self.Post([ad, error](AdmobInterstitialAd& c) { c.OnInterstitialAdLoaded(ad, error); },
+                         [ad] {
+                           if (ad) ad->Destroy();
+                         });
+             });
+  } catch (const platform::AndroidJavaException& e) {
+    Log::Error("Android Java Exception loading interstitial ad: {}", e.what());
+    isAdLoading = false;
+  } catch (const std::exception& e) {
+    Log::Error("Exception loading interstitial ad: {}", e.what());
+    isAdLoading = false;
+  }
+}
+
+void AdmobInterstitialAd::CleanupInterstitialAd() {
+  if (!interstitialAd) return;
+  try {
+    interstitialAd.Release();
+    isEventHandlersRegistered = false;
+    Log::Info("Interstitial ad cleaned up successfully");
+  } catch (const std::exception& e) {
+    Log::Error("Error cleaning up interstitial ad: {}", e.what());
+  }
+}
+
+void AdmobInterstitialAd::OnInterstitialAdLoaded(std::shared_ptr<Ad> ad,
+                                                 std::shared_ptr<platform::AdLoadFailure> error) {
+  isAdLoading = false;
+  try {
+    if (ad && !error) {
+      Log::Info("Interstitial ad loaded with response: {}", ad->GetResponseInfo());
+      interstitialAd.Hold(std::move(ad));
+      if (!isEventHandlersRegistered) {
+        RegisterEventHandlers();
+        isEventHandlersRegistered = true;
+      }
+      return;
+    }
+    // An ad that came with a failure is not used; it is ours to free.
+    if (ad) ad->Destroy();
+    Log::Error("Interstitial ad failed to load with error: {}", FailureText(error));
+    if (AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, kLoadRetrySeconds);
+  } catch (const std::exception& e) {
+    Log::Error("Error handling interstitial ad load callback: {}", e.what());
+  }
+}
+
+void AdmobInterstitialAd::RegisterEventHandlers() {
+  Ad* ad = interstitialAd.Get();
+  if (!ad) {
+    Log::Error("Cannot register event handlers for null interstitial ad");
+    return;
+  }
+  try {
+    using Self = AdmobInterstitialAd;
+    interstitialAd.Forward(*this, &Self::interstitialAd, ad->OnAdFullScreenContentClosed,
+                           [](Self& c) { c.OnAdFullScreenContentClosed(); });
+    interstitialAd.Forward(*this, &Self::interstitialAd, ad->OnAdFullScreenContentFailed,
+                           [](Self& c, const platform::AdShowFailure& error) { c.OnAdFullScreenContentFailed(error); });
+    interstitialAd.Forward(*this, &Self::interstitialAd, ad->OnAdFullScreenContentOpened,
+                           [](Self& c) { c.OnAdFullScreenContentOpened(); });
+    interstitialAd.Forward(*this, &Self::interstitialAd, ad->OnAdPaid,
+                           [](Self& c, const platform::AdPaidValue& value) { c.OnAdPaid(value); });
+    Log::Info("Interstitial ad event handlers registered successfully");
+  } catch (const std::exception& e) {
+    Log::Error("Error registering interstitial ad event handlers: {}", e.what());
+  }
+}
+
+void AdmobInterstitialAd::ShowAd() {
+  if (isDuplicate) return;
+  if (interstitialAd.Showing()) {
+    Log::Warning("Interstitial ad is already showing.");
+    return;
+  }
+  try {
+    Ad* ad = interstitialAd.Get();
+    if (ad && ad->CanShowAd()) {
+      Log::Info("Showing interstitial ad.");
+      interstitialAd.BeginShow();
+      ad->Show();
+      return;
+    }
+    if (ad) {
+      Log::Warning("Interstitial ad is not ready yet.");
+    } else {
+      Log::Warning("Interstitial ad is null, loading new ad.");
+    }
+  } catch (const std::exception& e) {
+    Log::Error("Error showing interstitial ad: {}", e.what());
+  }
+  LoadInterstitialAd();
+}
+
+void AdmobInterstitialAd::OnAdFullScreenContentClosed() {
+  Guarded("Error handling ad closed event: ", [&] {
+    Log::Info("Interstitial ad full screen content closed.");
+    CleanupInterstitialAd();
+    if (AliveAndActive()) LoadInterstitialAd();
+  });
+}
+
+void AdmobInterstitialAd::OnAdFullScreenContentFailed(const platform::AdShowFailure& error) {
+  Guarded("Error handling ad failed event: ", [&] {
+    Log::Error("Interstitial ad failed to open full screen content with error: {}", FailureText(&error));
+    CleanupInterstitialAd();
+    if (AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, kShowRetrySeconds);
+  });
+}
+
+void AdmobInterstitialAd::OnAdFullScreenContentOpened() {
+  Guarded("Error handling ad opened event: ", [] { Log::Info("Interstitial ad full screen content opened."); });
+}
+
+void AdmobInterstitialAd::OnAdPaid(const platform::AdPaidValue& value) {
+  Guarded("Error handling ad paid event: ",
+          [&] { Log::Info("Interstitial ad paid: {} {}", value.value, value.currency_code); });
+}
+
+void AdmobInterstitialAd::OnSuspend(bool paused) {
+  if (paused || isDuplicate) return;
+  if (AliveAndActive() && !interstitialAd && ShouldLoadAds()) LoadInterstitialAd();
+}
+
+void AdmobInterstitialAd::OnTeardown() {
+  Guarded("Error in OnTeardown: ", [&] {
+    CancelDelayedCalls();
+    CleanupInterstitialAd();
+  });
+}
+
+bool AdmobInterstitialAd::IsAdReady() const {
+  try {
+    const Ad* ad = interstitialAd.Get();
+    return ad && !interstitialAd.Showing() && ad->CanShowAd();
+  } catch (const std::exception& e) {
+    Log::Error("Error checking if ad is ready: {}", e.what());
+    return false;
+  }
+}
+
+void AdmobInterstitialAd::ForceReloadAd() {
+  if (isDuplicate) return;
+  Guarded("Error force reloading ad: ", [&] {
+    // The ad on screen keeps its close.
+    if (interstitialAd.Showing()) {
+      Log::Info("Interstitial ad is showing, skipping new request");
+      return;
+    }
+    CleanupInterstitialAd();
+    LoadInterstitialAd();
+  });
+}
+
+void AdmobInterstitialAd::SetFallbackID() { _adUnitId = Android_ID; }
+
+const engine::MethodTable& AdmobInterstitialAd::ExposedMethods() const {
+  static const engine::MethodTable table = engine::MethodTable(&SceneBehaviour::BaseMethods())
+                                               .Method("ShowAd", &AdmobInterstitialAd::ShowAd)
+                                               .Method(kLoadMethod, &AdmobInterstitialAd::LoadInterstitialAd)
+                                               .Method("ForceReloadAd", &AdmobInterstitialAd::ForceReloadAd);
+  return table;
+}
+
+}  // namespace ads
