@@ -43,6 +43,7 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
     return 2;
   }
   events.EndFrame();
+  if (options.before_script) options.before_script(player);
   return player.Run(script);
 }
 

@@ -20,6 +20,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterPlatformScreenSections(sections);
   RegisterAxisCommands(commands);
   RegisterCarCommands(commands);
+  RegisterMonkeyCommands(commands);
 }
 
 }  // namespace app

@@ -25,6 +25,8 @@ void RegisterWorldCommands(CommandRegistry& commands, ScreenSections& sections);
 void RegisterAxisCommands(CommandRegistry& commands);
 // Checks of getting in and out of cars (CarCommands.cpp).
 void RegisterCarCommands(CommandRegistry& commands);
+// The seeded random walker (MonkeyCommands.cpp).
+void RegisterMonkeyCommands(CommandRegistry& commands);
 // The cars' isExit flags, for the "world" section (CarCommands.cpp).
 std::vector<std::string> CarEntryLines(Player& player);
 
