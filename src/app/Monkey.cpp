@@ -16,6 +16,8 @@ namespace {
 
 // How many of the last lines a failure lists.
 constexpr size_t kRecentLines = 40;
+// No event steps longer than this (a drive, a walk, a trip away with its wait).
+constexpr double kLongestEventSeconds = 20;
 
 bool IsAd(std::string_view overlay) { return overlay.ends_with(" ad"); }
 
@@ -60,9 +62,15 @@ Monkey::Monkey(Player& player, std::uint32_t seed, long long first_event, std::s
 
 MonkeyReport Monkey::Run(long long events) {
   MonkeyReport report;
+  bool limited = false;
   for (long long i = 0; i < events; ++i) {
     if (player_.Ended()) {
       report.quit = true;
+      break;
+    }
+    // Nothing steps past the run's limit of simulated time: the walk ends there.
+    if (player_.FramesLeft() < player_.Engine().FramesFor(kLongestEventSeconds)) {
+      limited = true;
       break;
     }
     const long long number = first_event_ + i;
@@ -100,7 +108,7 @@ MonkeyReport Monkey::Run(long long events) {
   const long long last = first_event_ + report.events - 1;
   player_.Expect(true,
                  fmt::format("monkey (seed {}): events {} to {}, every invariant held{}", seed_, first_event_, last,
-                             report.quit ? "; the game quit" : ""),
+                             report.quit ? "; the game quit" : limited ? "; the run's time limit is reached" : ""),
                  "");
   return report;
 }

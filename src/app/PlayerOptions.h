@@ -28,6 +28,8 @@ struct PlayerLimits {
 struct PlayerOptions {
   double fps = 60;  // PlayerLimits::kMinFps to kMaxFps
   std::uint32_t seed = 0;
+  // The simulated time one run may step in all; a harness that runs many short scripts lowers it.
+  double max_run_seconds = PlayerLimits::kMaxRunSeconds;
   // Sleep so that frames follow the wall clock (the player only; never in tests).
   bool realtime = false;
   // Print only the results of screen, prefs, log and expect (and script errors).
