@@ -47,35 +47,35 @@ out = open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n")
 file_lines = open(sys.argv[2], encoding="utf-8").read().split("\n")[1:]
 entry = re.compile(r"^\s*(\S+) = (.*) \((int|float|string)\)$")
 # The last prefs block that a later line shows was printed whole.
-blocks, current = [], None
-for line in out:
+blocks, current = [], None  # (entries, index of the line after it or None)
+for index, line in enumerate(out):
     if re.match(r"^\[.*\] prefs \(", line):
         current = []
-        blocks.append((current, False))
+        blocks.append((current, None))
         continue
     if current is not None and line.startswith("          "):
         current.append(line)
         continue
     if current is not None and line:
-        blocks[-1] = (current, True)
+        blocks[-1] = (current, index)
         current = None
-whole = [b for b, done in blocks if done]
+whole = [(b, end) for b, end in blocks if end is not None]
 if not whole:
     print("none")
     sys.exit(0)
+block, end = whole[-1]
 confirmed = {}
-for line in whole[-1]:
+for line in block:
     m = entry.match(line)
     if m: confirmed[m.group(1)] = (m.group(2), m.group(3))
 stored = {}
 for line in file_lines:
     m = entry.match(line)
     if m: stored[m.group(1)] = (m.group(2), m.group(3))
-# Did anything run after the confirmation? ("> monkey" follows it; an event line after that.)
-text = "\n".join(out)
-last = text.rfind("prefs (")
-after = text[last:].split("\n")
-began = sum(1 for l in after if l.startswith("[") and "> monkey" not in l and "prefs (" not in l) > 0
+# Did an event begin after the confirmation? Each prints its line before it acts; the
+# "> monkey" line and the next prefs listing write nothing.
+quiet = re.compile(r"^\[.*\] (> monkey |> prefs$|prefs \()")
+began = any(l.startswith("[") and not quiet.match(l) for l in out[end:])
 missing = [k for k in confirmed if k not in stored]
 if missing:
     print("lost " + ", ".join(missing)); sys.exit(0)
