@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libglm-dev libbullet-dev libsqlite3-dev libcli11-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

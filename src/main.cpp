@@ -1,6 +1,7 @@
 // stuntdrive: the headless player. Parses the command line and hands the script to the player.
 #include "app/CommandRegistry.h"
 #include "app/DefaultScenario.h"
+#include "app/Monkey.h"
 #include "app/PlatformCommands.h"
 #include "app/Player.h"
 #include "app/PlayerCatalog.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 0;
   std::string remote_preset = "production";
   std::vector<std::string> remote_values;
+  std::uint32_t monkey_seed = 0;
+  long long monkey_events = 1000;
 
   CLI::Option* script_option = cli.add_option("--script", script_file, "run the script in FILE ('-': standard input)")
                                    ->type_name("FILE");
@@ -100,6 +103,18 @@ int main(int argc, char** argv) {
   cli.add_flag("--interactive", interactive, "read commands from standard input, at a prompt on a terminal")
       ->excludes(script_option)
       ->excludes(script_positional);
+  CLI::Option* monkey_option =
+      cli.add_option("--monkey", monkey_seed,
+                     "run the seeded random walker instead of a script: it taps, slides, drags, waits, drives, "
+                     "walks, leaves and comes back, goes offline, answers ads and the consent form, checking the "
+                     "game's invariants after every event (a new game each time the game quits)")
+          ->type_name("SEED")
+          ->excludes(script_option)
+          ->excludes(script_positional);
+  cli.add_option("--events", monkey_events, "the monkey's number of events")
+      ->capture_default_str()
+      ->check(CLI::Range(1LL, 100000000LL))
+      ->needs(monkey_option);
   cli.footer(Footer());
 
   try {
@@ -109,7 +124,8 @@ int main(int argc, char** argv) {
   }
 
   const std::string script_path = script_option->count() > 0 ? script_file : script_argument;
-  const bool default_scenario = script_path.empty() && !interactive;
+  const bool monkey = monkey_option->count() > 0;
+  const bool default_scenario = script_path.empty() && !interactive && !monkey;
 
   app::PlayerOptions options;
   options.fps = fps;
@@ -120,10 +136,17 @@ int main(int argc, char** argv) {
   options.quiet = quiet;
   options.prefs_path = app::ChoosePreferencePath(
       prefs_option->count() > 0 ? std::optional<std::string>(prefs_path) : std::nullopt, prefs_memory,
-      default_scenario);
+      default_scenario || monkey);
 
   if (print_prefs) return app::PrintPreferences(options.prefs_path, std::cout);
 
+  if (monkey) {
+    if (interactive) {
+      std::cerr << "stuntdrive: --monkey and --interactive exclude each other\n";
+      return 2;
+    }
+    return app::RunMonkey(options, monkey_seed, monkey_events, std::cout);
+  }
   if (default_scenario) {
     std::istringstream script(app::DefaultScenarioText());
     options.locate_line = app::DefaultScenarioLocation;

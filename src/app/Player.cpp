@@ -43,6 +43,7 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
     return 2;
   }
   events.EndFrame();
+  if (options.before_script) options.before_script(player);
   return player.Run(script);
 }
 
@@ -54,7 +55,7 @@ Player::Player(engine::Engine& engine, EventPrinter& events, const PlayerCatalog
       catalog_(catalog),
       options_(options),
       out_(out),
-      max_frames_(std::llround(PlayerLimits::kMaxRunSeconds / engine.FrameSecondsSetting())) {}
+      max_frames_(std::llround(options.max_run_seconds / engine.FrameSecondsSetting())) {}
 
 int Player::Run(std::istream& script) {
   const bool prompting = !options_.prompt.empty();
@@ -117,7 +118,7 @@ void Player::CheckRunLength(long long frames, std::string_view asked) const {
   if (frames <= max_frames_ - frames_run_) return;
   const double left = static_cast<double>(max_frames_ - frames_run_) * engine_.FrameSecondsSetting();
   throw ScriptError(fmt::format("{} would take the run past its limit of {} s ({} days) of simulated time; {:.2f} s are left",
-                                asked, PlayerLimits::kMaxRunSeconds, PlayerLimits::kMaxRunSeconds / (24 * 3600), left));
+                                asked, options_.max_run_seconds, options_.max_run_seconds / (24 * 3600), left));
 }
 
 void Player::StepFrame() {
@@ -145,14 +146,14 @@ void Player::StepFrames(long long frames) {
 
 void Player::StepSeconds(double seconds) {
   // Checked before rounding, so that a huge time cannot overflow the frame count.
-  if (!(seconds <= PlayerLimits::kMaxRunSeconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
+  if (!(seconds <= options_.max_run_seconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
   const long long frames = engine_.FramesFor(seconds);
   CheckRunLength(frames, fmt::format("{} s", seconds));
   StepFrames(frames);
 }
 
 void Player::StepSeconds(double seconds, const std::function<void()>& before_each_frame) {
-  if (!(seconds <= PlayerLimits::kMaxRunSeconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
+  if (!(seconds <= options_.max_run_seconds)) CheckRunLength(max_frames_ + 1, fmt::format("{} s", seconds));
   const long long frames = engine_.FramesFor(seconds);
   CheckRunLength(frames, fmt::format("{} s", seconds));
   for (long long i = 0; i < frames && !ended_; ++i) {

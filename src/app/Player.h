@@ -43,7 +43,7 @@ class Player {
 
   // One frame, then its text changes; paced by the wall clock with --realtime.
   // The stepping calls throw ScriptError, stepping nothing, when they would take the run past
-  // PlayerLimits::kMaxRunSeconds of simulated time.
+  // PlayerOptions::max_run_seconds of simulated time.
   void StepFrame();
   // Up to `frames` frames; stops early when the run has ended.
   void StepFrames(long long frames);
@@ -55,6 +55,8 @@ class Player {
   // Ends the run after the current line.
   void EndRun() { ended_ = true; }
   bool Ended() const { return ended_; }
+  // Frames the run may still step before its limit.
+  long long FramesLeft() const { return max_frames_ - frames_run_; }
 
   // A result line (printed even when quiet), prefixed by the game time.
   void Result(std::string_view line);

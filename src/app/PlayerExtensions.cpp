@@ -24,6 +24,7 @@ void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& section
   RegisterAdsStartupCommands(commands, sections);
   RegisterFuelCommands(commands);
   RegisterPickupCommands(commands);
+  RegisterMonkeyCommands(commands);
 }
 
 }  // namespace app

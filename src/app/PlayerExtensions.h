@@ -29,6 +29,8 @@ void RegisterFuelCommands(CommandRegistry& commands);
 void RegisterPickupCommands(CommandRegistry& commands);
 // Checks of getting in and out of cars (CarCommands.cpp).
 void RegisterCarCommands(CommandRegistry& commands);
+// The seeded random walker (MonkeyCommands.cpp).
+void RegisterMonkeyCommands(CommandRegistry& commands);
 // The cars' isExit flags, for the "world" section (CarCommands.cpp).
 std::vector<std::string> CarEntryLines(Player& player);
 

@@ -13,6 +13,8 @@
 
 namespace app {
 
+class Player;
+
 // The player's bounds on its own numbers; anything outside them is an option or script error.
 struct PlayerLimits {
   static constexpr double kMinFps = 1;
@@ -26,6 +28,8 @@ struct PlayerLimits {
 struct PlayerOptions {
   double fps = 60;  // PlayerLimits::kMinFps to kMaxFps
   std::uint32_t seed = 0;
+  // The simulated time one run may step in all; a harness that runs many short scripts lowers it.
+  double max_run_seconds = PlayerLimits::kMaxRunSeconds;
   // Sleep so that frames follow the wall clock (the player only; never in tests).
   bool realtime = false;
   // Print only the results of screen, prefs, log and expect (and script errors).
@@ -43,6 +47,9 @@ struct PlayerOptions {
   // The scenes and the first one; the game's by default.
   std::function<void(engine::Engine&)> register_scenes = scenes::RegisterGameScenes;
   std::string first_scene = scenes::kFirstScene;
+  // Runs with the player once the first scene is loaded, before the script's first line (the
+  // monkey's runs of several games).
+  std::function<void(Player&)> before_script;
 };
 
 // The store the command line asks for: in memory when forced, or when the built-in default

@@ -52,6 +52,20 @@ TEST_F(AppOpenAdControllerTest, TheFirstControllerPersistsAndALaterOneDestroysIt
   EXPECT_EQ(LinesWith("AppOpenAdController destroyed and cleaned up"), 1) << "the duplicate";
 }
 
+// A scene loaded while the application is away brings a duplicate that is still there, on its
+// way out, when the application comes back: it must not take the resume for its own.
+TEST_F(AppOpenAdControllerTest, ADuplicateOnItsWayOutIgnoresTheResume) {
+  LoadScene("First");
+  Seconds(1.5);
+  engine.PostSuspend(true);
+  Seconds(0.5);
+  LoadScene("Second");
+  engine.PostSuspend(false);
+  Seconds(0.5);
+  EXPECT_EQ(LinesWith("Invalid App Open Ad Unit ID"), 0);
+  EXPECT_EQ(LinesWith("AppOpenAdController destroyed and cleaned up"), 1) << "the duplicate";
+}
+
 TEST_F(AppOpenAdControllerTest, WithoutARemoteIdTheControllerUsesItsEditorIdAndTheTriggerStandsStill) {
   R::Android_Admob_AppOpen_ID.clear();
   LoadScene();

@@ -135,5 +135,25 @@ TEST_F(AppOpenReturnTest, AnInterstitialThatTakesTheAppAwayIsNeverFollowedByAnAp
   }
 }
 
+// The game's own call (a transition's interstitial) while an app-open ad is on screen: the
+// interstitial waits, loaded, instead of being refused by the SDK.
+TEST_F(AppOpenReturnTest, AnInterstitialIsNotShownOverAnAppOpenAd) {
+  LoadScene("Game");
+  Nimbus_Remote_Data::AndroidInterstitialControl = true;
+  engine.ActiveScene()->CreateObject("Interstitial").AddComponent<AdmobInterstitialAd>().Android_ID = "our-interstitial";
+  Seconds(2);
+  AdmobInterstitialAd* interstitial = engine::FindInScene::First<AdmobInterstitialAd>();
+  ASSERT_NE(interstitial, nullptr);
+  ASSERT_TRUE(interstitial->IsAdReady());
+  TripToBackground(3);
+  Seconds(0.5);
+  ASSERT_TRUE(AppOpenOnScreen());
+  interstitial->ShowAd();
+  Seconds(0.1);
+  EXPECT_TRUE(log.Contains("Interstitial ad not shown: another full-screen ad is on screen"));
+  EXPECT_FALSE(log.Contains("failed to open full screen content"));
+  EXPECT_TRUE(interstitial->IsAdReady()) << "kept for the next call";
+}
+
 }  // namespace
 }  // namespace ads

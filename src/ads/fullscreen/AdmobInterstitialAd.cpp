@@ -1,6 +1,7 @@
 #include "ads/fullscreen/AdmobInterstitialAd.h"
 
 #include "ads/fullscreen/AdFailureText.h"
+#include "ads/fullscreen/FullScreenAdState.h"
 #include "ads/fullscreen/SingleRetry.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "ads/gate/Guarded.h"
@@ -175,6 +176,12 @@ void AdmobInterstitialAd::ShowAd() {
   if (isDuplicate) return;
   if (interstitialAd.Showing()) {
     Log::Warning("Interstitial ad is already showing.");
+    return;
+  }
+  // Another of our full-screen ads (an app-open ad back from the background) is on screen:
+  // the SDK would refuse the show; the loaded ad waits for the next call.
+  if (FullScreenAdState::AnyShowing()) {
+    Log::Warning("Interstitial ad not shown: another full-screen ad is on screen");
     return;
   }
   try {

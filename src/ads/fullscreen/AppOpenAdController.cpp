@@ -37,6 +37,8 @@ void AppOpenAdController::OnCreated() {
     SetAdUnitID();
     SetupAppStateListener();
   } else if (first != this) {
+    // Out of sight at once: a duplicate on its way out gets no Start and no resume.
+    Owner().SetActive(false);
     engine::Destroy(Owner());
   }
 }
@@ -74,7 +76,7 @@ void AppOpenAdController::SetupAppStateListener() {
 void AppOpenAdController::OnSuspend(bool paused) {
   if (paused) return;
   Guarded("Error in OnSuspend: ", [&] {
-    if (hasBeenDestroyed) return;
+    if (hasBeenDestroyed || Instance.Get() != this) return;
     if (!IsAdAvailable() && ShouldLoadAds()) LoadAppOpenAd();
   });
 }

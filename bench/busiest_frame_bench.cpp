@@ -1,0 +1,101 @@
+// The busiest frame of the game, in its fullest scenes: the open world (the manager, the HUD,
+// the character, every car, every mission with its trigger and outcome zones) with one car
+// driving, and the long drive while its car drives. For each: the cost of a frame against
+// its floor (one indirect call per live behaviour of the scene), heap allocations per steady
+// frame, ours and the physics backend's (there should be none), and simulated seconds per
+// wall second.
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/FindInScene.h"
+#include "engine/scene/SceneBehaviour.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/SceneCatalog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+struct Behaviour {
+  virtual ~Behaviour() = default;
+  virtual void OnFrame() {}
+};
+
+// Nanoseconds of one indirect call on each of `count` objects, the least any frame could cost.
+double FloorNanoseconds(size_t count) {
+  std::vector<std::unique_ptr<Behaviour>> behaviours;
+  for (size_t i = 0; i < count; ++i) behaviours.push_back(std::make_unique<Behaviour>());
+  constexpr int kRounds = 2000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < kRounds; ++r) {
+    for (const auto& b : behaviours) {
+      benchmark::DoNotOptimize(b.get());
+      b->OnFrame();
+    }
+  }
+  const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  return took.count() / kRounds;
+}
+
+void Run(benchmark::State& state, const std::string& scene) {
+  engine::Engine engine;
+  scenes::RegisterGameScenes(engine);
+  engine.LoadSceneNow(scene);
+  // Past the Starts, the info panel and the cut-scenes: then the followed car drives in circles.
+  engine.StepSeconds(10.0);
+  if (auto* car = engine::FindInScene::First<platform::VehicleController>()) {
+    car->StartEngine();
+    car->SetThrottle(0.6f);
+    car->SetSteering(0.5f);
+  }
+  engine.StepSeconds(3.0);
+  size_t behaviours = 0;
+  for (const engine::SceneBehaviour* b : engine.Behaviours()) behaviours += b ? 1 : 0;
+
+  const long long before = g_allocations.load();
+  const long long backend_before = engine::PhysicsWorld::BackendAllocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    engine.Step();
+    ++frames;
+  }
+  const double n = static_cast<double>(frames);
+  state.counters["behaviours"] = static_cast<double>(behaviours);
+  state.counters["floor ns"] = FloorNanoseconds(behaviours);
+  state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / n;
+  state.counters["physics allocs/frame"] =
+      static_cast<double>(engine::PhysicsWorld::BackendAllocations() - backend_before) / n;
+  state.counters["sim s/wall s"] = benchmark::Counter(n * engine.FrameSecondsSetting(), benchmark::Counter::kIsRate);
+}
+
+void BM_BusiestFrameOpenWorld(benchmark::State& state) { Run(state, "OpenWorld"); }
+void BM_BusiestFrameLongDrive(benchmark::State& state) { Run(state, "DesertDrive"); }
+
+BENCHMARK(BM_BusiestFrameOpenWorld);
+BENCHMARK(BM_BusiestFrameLongDrive);
+
+}  // namespace
+
+// Counting replacement of the global allocator. GCC cannot see that these pairs match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The monkey over many seeds: each seed is a run of `stuntdrive --monkey SEED --events N`
+# (quiet, a store in memory), several at once. A failing seed prints its failure, the line
+# that replays it and the events that led to it; the exit status is 1 when any seed failed.
+# CI runs a short form under the sanitizers; the defaults are the long form.
+#
+#   scripts/monkey.sh [--preset NAME] [--seeds N] [--first-seed S] [--events N] [--jobs J] [--fps F]
+#     --preset     the CMake preset to build and run (default: default; also debug-asan, debug-tsan)
+#     --seeds      how many seeds (default 20), from --first-seed (default 1) up
+#     --events     events per seed (default 10000)
+#     --jobs       runs at once (default 6)
+#     --fps        the frame rate (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=default seeds=20 first=1 events=10000 jobs=6 fps=60
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --preset) preset="$2" ;;
+    --seeds) seeds="$2" ;;
+    --first-seed) first="$2" ;;
+    --events) events="$2" ;;
+    --jobs) jobs="$2" ;;
+    --fps) fps="$2" ;;
+    *) echo "usage: $0 [--preset NAME] [--seeds N] [--first-seed S] [--events N] [--jobs J] [--fps F]" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+for n in "$seeds" "$first" "$events" "$jobs"; do
+  if ! [[ "$n" =~ ^[0-9]+$ ]]; then echo "$0: expected a whole number, not \"$n\"" >&2; exit 2; fi
+done
+./scripts/setup.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target stuntdrive -j"$jobs" >/dev/null
+player="./build/$preset/stuntdrive"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+start=$(date +%s)
+export player events fps logs
+seq "$first" $((first + seeds - 1)) | xargs -P "$jobs" -I{} sh -c \
+  '"$player" --quiet --fps "$fps" --monkey {} --events "$events" >"$logs/{}.out" 2>&1; echo $? >"$logs/{}.rc"'
+failed=0
+for seed in $(seq "$first" $((first + seeds - 1))); do
+  rc="$(cat "$logs/$seed.rc")"
+  # A sanitizer's report goes to the same log; any report fails the seed.
+  if [ "$rc" != 0 ] || grep -q "Sanitizer" "$logs/$seed.out"; then
+    failed=$((failed + 1))
+    echo "monkey seed $seed FAILED (exit status $rc):"
+    grep -v "^\[.*\] ok: " "$logs/$seed.out" | tail -n 60
+  fi
+done
+elapsed=$(( $(date +%s) - start ))
+echo "monkey ($preset, $fps fps): $seeds seeds x $events events = $((seeds * events)) events in ${elapsed} s; $failed seeds failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,47 @@
+#pragma once
+// What must hold after every event the monkey makes, whatever it did:
+//   - the stored cash ("Cash") is never negative, and every shown cash text shows it;
+//   - the time scale is 0 only while a full-screen panel (pause, failure, wasted, blast) is up;
+//   - the master volume is in [0, 1];
+//   - every scene offers a way out (a control a person could tap, or a platform overlay to
+//     close) within kWayOutSeconds of real time;
+//   - at most one full-screen ad is on screen;
+//   - no error line in the log, but the ads layer's reports of failed platform calls once the
+//     monkey has taken the network away (those the game logs on purpose).
+// A usable control that refuses its tap is the monkey's own check (Monkey.cpp).
+
+#include "app/MonkeyScreen.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class Player;
+
+class MonkeyInvariants {
+ public:
+  // Real seconds a scene may go without a way out (the boot's loading takes under 10).
+  static constexpr double kWayOutSeconds = 60;
+
+  explicit MonkeyInvariants(Player& player);
+
+  // The first invariant that does not hold, described; empty when all hold.
+  std::string Check(const ScreenView& screen);
+
+ private:
+  std::string CheckCash(const ScreenView& screen) const;
+  std::string CheckTime(const ScreenView& screen) const;
+  std::string CheckWayOut(const ScreenView& screen);
+  std::string CheckAds() const;
+  std::string CheckLog();
+
+  Player& player_;
+  size_t log_checked_ = 0;
+  std::string scene_;
+  double way_out_at_ = 0;  // unscaled time a way out was last seen
+  bool went_offline_ = false;  // the network has been away at some check of this run
+};
+
+}  // namespace app

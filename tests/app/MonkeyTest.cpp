@@ -1,0 +1,123 @@
+#include "app/Monkey.h"
+#include "app/Player.h"
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/scene/FindInScene.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "scenes/SceneKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace app {
+namespace {
+
+struct MonkeyRun {
+  int status;
+  std::string output;
+};
+
+MonkeyRun RunMonkeyOn(const PlayerOptions& options, std::uint32_t seed, long long events) {
+  std::ostringstream out;
+  const int status = RunMonkey(options, seed, events, out);
+  return {status, out.str()};
+}
+
+TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
+  PlayerOptions options;
+  const MonkeyRun first = RunMonkeyOn(options, 11, 600);
+  const MonkeyRun again = RunMonkeyOn(options, 11, 600);
+  const MonkeyRun other = RunMonkeyOn(options, 12, 600);
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, again.output);
+  EXPECT_NE(first.output, other.output);
+  EXPECT_NE(first.output.find("every invariant held"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("> tap "), std::string::npos) << first.output;
+}
+
+// A scene with one button that breaks one invariant when a person taps it.
+PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
+  PlayerOptions options;
+  options.first_scene = "Fault";
+  options.register_scenes = [fault = std::move(fault), with_button](engine::Engine& engine) {
+    engine.RegisterScene("Fault", [fault, with_button](engine::Scene& scene) {
+      engine::SceneObject& canvas = scenes::MakeCanvas(scene);
+      scenes::MakeText(canvas, "CashText", "");
+      if (with_button) scenes::MakeButton(canvas, "FaultButton", "BREAK").OnClick.AddListener(fault);
+    });
+  };
+  return options;
+}
+
+TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"time stands still with no panel", [] { engine::GameTime::SetScale(0); },
+       "the time scale is 0 with no full-screen panel up"},
+      {"an error in the log", [] { engine::Log::Error("the garage is on fire"); },
+       "an error was logged: the garage is on fire"},
+      {"negative cash", [] { engine::Preferences().SetInt("Cash", -5); }, "the stored cash is negative: -5"},
+      {"a cash text behind the store",
+       [] {
+         engine::Preferences().SetInt("Cash", 20);
+         engine::FindInScene::Named("CashText")->GetComponent<engine::Text>()->SetValue("10");
+       },
+       "CashText shows \"10\" but the stored cash is 20"},
+      {"two full-screen ads",
+       [] {
+         engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");
+         engine::Engine::Current().Overlays().Show("the full-screen rewarded ad");
+       },
+       "2 full-screen ads are on screen at once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MonkeyRun run = RunMonkeyOn(FaultScene(c.fault), 5, 200);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.found), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("replay: stuntdrive --monkey 5 --events "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("tap Canvas/FaultButton"), std::string::npos) << run.output;
+  }
+}
+
+TEST(MonkeyTest, ASceneWithNothingToTapFailsOnceItHasHeldThePersonLongEnough) {
+  const MonkeyRun run = RunMonkeyOn(FaultScene({}, false), 3, 5000);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("scene Fault has offered no control a person could tap for 6"), std::string::npos)
+      << run.output;
+}
+
+TEST(MonkeyTest, TheReplayLineReproducesTheFailureAtTheSameEvent) {
+  const PlayerOptions options = FaultScene([] { engine::Log::Error("boom"); });
+  const MonkeyRun run = RunMonkeyOn(options, 9, 200);
+  const size_t at = run.output.find("replay: stuntdrive --monkey 9 --events ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const long long event = std::stoll(run.output.substr(at + std::string("replay: stuntdrive --monkey 9 --events ").size()));
+  const MonkeyRun replay = RunMonkeyOn(options, 9, event);
+  EXPECT_EQ(replay.output, run.output);
+  const MonkeyRun shorter = RunMonkeyOn(options, 9, event - 1);
+  EXPECT_EQ(shorter.status, 0) << shorter.output;
+}
+
+TEST(MonkeyTest, TheScriptCommandRunsTheMonkeyAfterTheScriptsSetUp) {
+  PlayerOptions options = FaultScene([] {});
+  std::istringstream in("monkey 4 50\nmonkey 99999999999 1\nmonkey 1\n");
+  std::ostringstream out;
+  EXPECT_EQ(RunScript(options, in, out), 2) << out.str();
+  EXPECT_NE(out.str().find("ok: monkey (seed 4): events 1 to 50, every invariant held"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("error line 2: the monkey's seed must be at most 4294967295"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("error line 3: wrong number of arguments; usage: monkey SEED EVENTS"), std::string::npos)
+      << out.str();
+}
+
+}  // namespace
+}  // namespace app
