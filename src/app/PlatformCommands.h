@@ -7,6 +7,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/ScreenSections.h"
+#include "engine/core/CallbackList.h"
 
 #include <string>
 #include <string_view>
@@ -27,7 +28,23 @@ void RegisterCloudCommands(CommandRegistry& commands);
 void RegisterPlatformScreenSections(ScreenSections& sections);
 
 // Installs the engine's simulated device for a run. False with `error` set when an option is wrong.
-bool SetUpDevice(engine::Engine& engine, EventPrinter& events, const PlayerOptions& options, std::string* error);
+bool SetUpDevice(engine::Engine& engine, const PlayerOptions& options, std::string* error);
+
+// Prints the device's events (an ad shown, a banner loaded) through the run's printer while it
+// lives. The printer goes before the engine, whose teardown still raises device events (the
+// ads destroyed with their controllers), so this link is declared after the printer and ends
+// before it.
+class DeviceEventsPrintout {
+ public:
+  DeviceEventsPrintout(engine::Engine& engine, EventPrinter& events);
+  ~DeviceEventsPrintout();
+  DeviceEventsPrintout(const DeviceEventsPrintout&) = delete;
+  DeviceEventsPrintout& operator=(const DeviceEventsPrintout&) = delete;
+
+ private:
+  engine::Engine& engine_;
+  engine::ListenerId listener_;
+};
 
 // Applies "KEY=VALUE" to the remote configuration's server values; false when malformed.
 bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string* value);

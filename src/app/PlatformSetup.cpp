@@ -34,7 +34,7 @@ bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string*
   return true;
 }
 
-bool SetUpDevice(engine::Engine& engine, EventPrinter& events, const PlayerOptions& options, std::string* error) {
+bool SetUpDevice(engine::Engine& engine, const PlayerOptions& options, std::string* error) {
   platform::SimulatedDevice& device = platform::SimulatedDevice::Of(engine);
   platform::RemoteConfigValues& server = device.Cloud().Settings().server;
   if (options.remote_preset == "empty") {
@@ -51,8 +51,14 @@ bool SetUpDevice(engine::Engine& engine, EventPrinter& events, const PlayerOptio
     }
     server.Set(std::move(key), std::move(value));
   }
-  device.Events().Add([&events](std::string_view line) { events.Event(Printable(line)); });
   return true;
 }
+
+DeviceEventsPrintout::DeviceEventsPrintout(engine::Engine& engine, EventPrinter& events)
+    : engine_(engine),
+      listener_(platform::SimulatedDevice::Of(engine).Events().Add(
+          [&events](std::string_view line) { events.Event(Printable(line)); })) {}
+
+DeviceEventsPrintout::~DeviceEventsPrintout() { platform::SimulatedDevice::Of(engine_).Events().Remove(listener_); }
 
 }  // namespace app

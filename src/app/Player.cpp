@@ -31,10 +31,11 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
   store = options.prefs_path ? engine::PreferenceStore::Open(*options.prefs_path)
                              : engine::PreferenceStore::OpenInMemory();
   engine.SetPreferences(store.get());
-  if (std::string error; !SetUpDevice(engine, events, options, &error)) {
+  if (std::string error; !SetUpDevice(engine, options, &error)) {
     out << "error: " << error << '\n';
     return 2;
   }
+  const DeviceEventsPrintout device_events(engine, events);
   if (options.register_scenes) options.register_scenes(engine);
   const PlayerCatalog catalog = MakePlayerCatalog();
   Player player(engine, events, catalog, options, out);
