@@ -6,6 +6,8 @@
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneBehaviour.h"
 
+#include "common/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,7 +17,6 @@
 
 namespace {
 
-std::atomic<long long> g_allocations{0};
 
 class Idle : public engine::SceneBehaviour {
  public:
@@ -62,10 +63,10 @@ template <typename B>
 void BM_Frame(benchmark::State& state) {
   engine::Engine engine;
   BuildScene<B>(engine, static_cast<int>(state.range(0)));
-  const long long before = g_allocations.load();
+  const long long before = bench::HeapAllocations();
   for (auto _ : state) engine.Step();
   state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
   CountPerBehaviour(state);
 }
 
@@ -125,17 +126,5 @@ BENCHMARK(BM_DestroyHalf)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMi
 BENCHMARK(BM_FindFirstByType)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
-
-// Counting replacement of the global allocator. GCC cannot see that these pairs match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

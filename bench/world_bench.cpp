@@ -9,6 +9,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
 
+#include "common/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,7 +19,6 @@
 
 namespace {
 
-std::atomic<long long> g_allocations{0};
 
 void Run(benchmark::State& state, bool one_drives) {
   engine::Engine engine;
@@ -31,7 +32,7 @@ void Run(benchmark::State& state, bool one_drives) {
   }
   // Past the Starts, the cars settled on their springs (and, at rest, asleep).
   engine.StepSeconds(10.0);
-  const long long before = g_allocations.load();
+  const long long before = bench::HeapAllocations();
   const long long backend_before = engine::PhysicsWorld::BackendAllocations();
   long long frames = 0;
   for (auto _ : state) {
@@ -39,7 +40,7 @@ void Run(benchmark::State& state, bool one_drives) {
     ++frames;
   }
   const double n = static_cast<double>(frames);
-  state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / n;
+  state.counters["allocs/frame"] = static_cast<double>(bench::HeapAllocations() - before) / n;
   state.counters["physics allocs/frame"] =
       static_cast<double>(engine::PhysicsWorld::BackendAllocations() - backend_before) / n;
   state.counters["sim s/wall s"] =
@@ -53,17 +54,5 @@ BENCHMARK(BM_OpenWorldAtRest);
 BENCHMARK(BM_OpenWorldOneCarDriving);
 
 }  // namespace
-
-// Counting replacement of the global allocator. GCC cannot see that these pairs match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();
