@@ -6,26 +6,21 @@
 // wall second.
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneBehaviour.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
 
-#include "common/CountingAllocator.h"
+#include "common/SteadyFrames.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
 
 struct Behaviour {
   virtual ~Behaviour() = default;
@@ -63,20 +58,9 @@ void Run(benchmark::State& state, const std::string& scene) {
   size_t behaviours = 0;
   for (const engine::SceneBehaviour* b : engine.Behaviours()) behaviours += b ? 1 : 0;
 
-  const long long before = bench::HeapAllocations();
-  const long long backend_before = engine::PhysicsWorld::BackendAllocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    engine.Step();
-    ++frames;
-  }
-  const double n = static_cast<double>(frames);
   state.counters["behaviours"] = static_cast<double>(behaviours);
   state.counters["floor ns"] = FloorNanoseconds(behaviours);
-  state.counters["allocs/frame"] = static_cast<double>(bench::HeapAllocations() - before) / n;
-  state.counters["physics allocs/frame"] =
-      static_cast<double>(engine::PhysicsWorld::BackendAllocations() - backend_before) / n;
-  state.counters["sim s/wall s"] = benchmark::Counter(n * engine.FrameSecondsSetting(), benchmark::Counter::kIsRate);
+  bench::MeasureSteadyFrames(state, engine);
 }
 
 void BM_BusiestFrameOpenWorld(benchmark::State& state) { Run(state, "OpenWorld"); }

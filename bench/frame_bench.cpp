@@ -10,13 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
-
 
 class Idle : public engine::SceneBehaviour {
  public:

@@ -4,21 +4,15 @@
 // backend's (there should be none).
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
 
-#include "common/CountingAllocator.h"
+#include "common/SteadyFrames.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-
 
 void Run(benchmark::State& state, bool one_drives) {
   engine::Engine engine;
@@ -32,19 +26,7 @@ void Run(benchmark::State& state, bool one_drives) {
   }
   // Past the Starts, the cars settled on their springs (and, at rest, asleep).
   engine.StepSeconds(10.0);
-  const long long before = bench::HeapAllocations();
-  const long long backend_before = engine::PhysicsWorld::BackendAllocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    engine.Step();
-    ++frames;
-  }
-  const double n = static_cast<double>(frames);
-  state.counters["allocs/frame"] = static_cast<double>(bench::HeapAllocations() - before) / n;
-  state.counters["physics allocs/frame"] =
-      static_cast<double>(engine::PhysicsWorld::BackendAllocations() - backend_before) / n;
-  state.counters["sim s/wall s"] =
-      benchmark::Counter(n * engine.FrameSecondsSetting(), benchmark::Counter::kIsRate);
+  bench::MeasureSteadyFrames(state, engine);
 }
 
 void BM_OpenWorldAtRest(benchmark::State& state) { Run(state, false); }
