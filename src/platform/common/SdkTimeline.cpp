@@ -50,6 +50,11 @@ void SdkTimeline::Flush() {
   }
 }
 
+void SdkTimeline::DropPending() {
+  steps_.clear();
+  batch_.clear();
+}
+
 void SdkTimeline::Shutdown() {
   shut_down_ = true;
   thread_.Stop();

@@ -36,6 +36,9 @@ class SdkTimeline {
   void ReleaseDue(double now);
   void Shutdown();
   bool IsShutDown() const { return shut_down_; }
+  // The process that scheduled the pending steps is gone: they never run, and callbacks not
+  // yet handed to the SDK's thread are dropped. Later scheduling works as before.
+  void DropPending();
 
   // Messages of consumer callbacks that threw on the SDK's thread since the last call.
   std::vector<std::string> TakeCallbackFailures();

@@ -36,6 +36,12 @@ void SimulatedDevice::ReportCallbackFailures(std::string_view sdk, SdkTimeline& 
   }
 }
 
+void SimulatedDevice::NewProcess() {
+  ads_->NewProcess();
+  consent_->NewProcess();
+  cloud_.NewProcess();
+}
+
 void SimulatedDevice::OnSuspendPosted(bool paused) { ads_->OnSuspendPosted(paused); }
 
 void SimulatedDevice::Shutdown() {
