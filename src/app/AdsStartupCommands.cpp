@@ -67,13 +67,16 @@ const std::vector<RecordField>& RecordFields() {
 void Relaunch(Player& player) {
   engine::Engine& engine = player.Engine();
   if (!engine.HasScene(kClosedScene)) engine.RegisterScene(kClosedScene, [](engine::Scene&) {});
-  // Closing: one frame in which everything goes, the persistent objects too.
+  // Closing: the old process hears nothing more (nor is it held by its pause, if it was
+  // away), and one frame runs in which everything goes, the persistent objects too.
+  engine.EndProcess();
   engine::Scene& persistent = engine.PersistentScene();
   for (int i = 0; i < persistent.RootCount(); ++i) engine.Destroy(*persistent.Root(i));
   engine.RequestSceneLoad(kClosedScene);
   player.StepFrame();
-  // Nothing of the old process is left: every layer's process-wide state starts afresh, and
-  // the device's SDKs forget what the old process had asked of them.
+  // Nothing of the old process is left: what its closing frame posted, every layer's
+  // process-wide state, and what the device's SDKs held for it.
+  engine.EndProcess();
   engine::ProcessWideReset::NewProcess();
   platform::SimulatedDevice::Of(engine).NewProcess();
   engine.GetClock().SetTimeScale(1);

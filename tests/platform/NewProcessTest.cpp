@@ -49,6 +49,9 @@ TEST_F(NewProcessTest, FormsAdsBannersAndCallsInFlightGoWithTheOldProcess) {
   ASSERT_TRUE(ads.OnScreen());
   EXPECT_EQ(engine.Overlays().All().size(), 2u);
 
+  // As the player's relaunch ends the old process: the engine drops what was posted to it
+  // and the pause its ad held it in; the device's SDKs forget it.
+  engine.EndProcess();
   device.NewProcess();
   Seconds(1);
   EXPECT_FALSE(consent.FormShowing());
@@ -65,6 +68,7 @@ TEST_F(NewProcessTest, FormsAdsBannersAndCallsInFlightGoWithTheOldProcess) {
   EXPECT_TRUE(heard.empty());
 
   // The new process asks afresh: its own form shows; the device's settings stayed.
+  form.reset();
   ConsentInfoService::Update(ConsentRequest{}, {});
   Seconds(0.6);
   EXPECT_EQ(ConsentInfoService::Status(), ConsentStatus::Required);

@@ -21,7 +21,7 @@ std::shared_ptr<AdLoadFailure> NetworkFailure() {
 }  // namespace
 
 AdsSimulation::AdsSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
-    : engine_(engine), events_(events), timeline_(engine.GetClock()) {}
+    : engine_(engine), events_(events), timeline_(engine, "ads") {}
 
 void AdsSimulation::Event(std::string line) { events_.Invoke(line); }
 
@@ -177,9 +177,8 @@ bool AdsSimulation::EarnReward() {
   const EarnedReward reward = settings_.reward;
   Event(fmt::format("rewarded ad: reward earned ({} {})", reward.type, reward.amount));
   if (auto on_reward = ad->on_reward_) {
-    timeline_.Deliver([ad, on_reward, reward] {
-      if (!ad->destroyed_) on_reward(reward);
-    });
+    // Earned on screen: handed over as it is earned, whatever becomes of the ad afterwards.
+    timeline_.Deliver([on_reward, reward] { on_reward(reward); });
   }
   return true;
 }
@@ -255,7 +254,7 @@ void AdsSimulation::Report(AppState state, bool at_once) {
   auto raise = [this, state] { app_state_changed_.Raise(state); };
   if (at_once) {
     // Before the application's own event: its handlers' posts precede the engine's.
-    timeline_.DeliverNow(raise);
+    timeline_.Deliver(raise);
   } else {
     timeline_.After(0, [this, raise] { timeline_.Deliver(raise); });
   }
@@ -270,7 +269,6 @@ void AdsSimulation::NewProcess() {
     showing_.reset();
   }
   ++show_serial_;
-  // The old process's pause for its ad is over with it: the new one starts in the foreground.
   if (!cover_.empty()) engine_.Overlays().Hide(cover_);
   cover_.clear();
   for (const auto& weak : banners_) {

@@ -21,7 +21,7 @@ std::string_view RemoteConfigStatusName(RemoteConfigStatus status) {
   return "?";
 }
 
-CloudSimulation::CloudSimulation(engine::Engine& engine) : engine_(engine), timeline_(engine.GetClock()) {}
+CloudSimulation::CloudSimulation(engine::Engine& engine) : engine_(engine), timeline_(engine, "cloud") {}
 
 void CloudSimulation::NewProcess() {
   timeline_.DropPending();

@@ -19,7 +19,7 @@ constexpr const char* kFormUnreachable = "Network error: the consent form could 
 }  // namespace
 
 ConsentSimulation::ConsentSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
-    : engine_(engine), events_(events), timeline_(engine.GetClock()) {}
+    : engine_(engine), events_(events), timeline_(engine, "consent") {}
 
 void ConsentSimulation::Update(const ConsentRequest& request,
                                std::function<void(std::optional<ConsentError>)> on_done) {

@@ -49,13 +49,11 @@ class SimulatedDevice : public engine::PlatformService {
   void NewProcess();
 
   // engine::PlatformService
-  void ReleaseDue(double unscaled_now) override;
+  void ReleaseDue(double real_now) override;
   void OnSuspendPosted(bool paused) override;
   void Shutdown() override;
 
  private:
-  void ReportCallbackFailures(std::string_view sdk, SdkTimeline& timeline);
-
   engine::CallbackList<std::string_view> events_;
   std::shared_ptr<AdsSimulation> ads_;
   std::shared_ptr<ConsentSimulation> consent_;
