@@ -162,6 +162,8 @@ class Engine {
   // True from the delivery of a pause to the delivery of its resume (a pause within a pause,
   // such as going to the background behind a full-screen ad, needs its own resume).
   bool Suspended() const { return suspensions_ > 0; }
+  // Paused with no resume posted: no frame runs, and the game's window takes no touch.
+  bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void PostFocus(bool has_focus);
 
   // Platform services, owned by the engine (see PlatformService.h): released at every
@@ -216,8 +218,6 @@ class Engine {
   void ComponentAdded(Component& component);
   void QueueStart(SceneBehaviour& behaviour);
 
-  // Paused with no resume posted: no frame runs, and the game's window takes no touch.
-  bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void StepWhileSuspended();
   void ReleaseServices();
   void DeliverEvents();
