@@ -231,6 +231,10 @@ class Engine {
   // Disables, then tears down an object and its descendants, including objects its hooks
   // create meanwhile.
   void TearDownTree(SceneObject& object);
+  // Disables, then tears down, the behaviours under the roots that `roots()` returns and
+  // `keep` accepts, again while hooks add more.
+  template <typename Roots, typename Keep>
+  static void DisableThenTearDown(Roots roots, Keep keep);
   // Frees the objects torn down in this step, leaving each parent in one pass.
   void FreeTornDown(std::vector<SceneObject*>& objects);
   void CompactBehaviours();
