@@ -106,6 +106,7 @@ void BuildDesertDrive(engine::Scene& scene) {
 
   AddDesertDriveHelpers(scene, manager, canvas);
   engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
+  BuildPausePanel(canvas, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
   AddAdsObjects(scene);

@@ -150,7 +150,8 @@ void BuildOpenWorldLevels(engine::Scene& scene, game::GMOpenWorld& manager) {
   engine::SceneObject& winPanel = Required(manager.winPanel.Get(), "win panel");
   auto& score = winPanel.AddComponent<game::ScoreCounter>();
   score.scoreText = Required(winPanel.FindChild("ScoreText"), "win panel's score").GetComponent<engine::Text>();
-  score.cashCounterSound = MakeAudio(missions, "CashCounterSound", "cash_counter", 4.0, false, true);
+  // The count-up's sound belongs to the panel: hiding the panel silences it.
+  score.cashCounterSound = MakeAudio(winPanel, "CashCounterSound", "cash_counter", 4.0, false, true);
 }
 
 }  // namespace scenes

@@ -54,6 +54,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   AddOpenWorldShop(scene, canvas);
   AddOpenWorldPickups(scene, manager);
   engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
+  BuildPausePanel(canvas, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
   AddAdsObjects(scene);
