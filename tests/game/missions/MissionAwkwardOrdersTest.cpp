@@ -54,7 +54,7 @@ class AwkwardOrders : public OpenWorldTest {
   bool CounterSoundPlaying() { return At(kCounterSound).GetComponent<engine::AudioSource>()->IsPlaying(); }
 };
 
-// Pause at moments across the level start (every 0.5 s, and every 0.05 s over its last
+// Pause (and go to the background and back) at moments across the level start (every 0.5 s, and every 0.05 s over its last
 // 0.5 s, where the objective panel opens within the pause's 0.3 s), then resume: the pause
 // panel's buttons take their touches whatever opened meanwhile, and the mission goes on to
 // its win.
@@ -78,7 +78,12 @@ TEST_P(PauseAcrossTheLevelStart, ResumeAlwaysLeadsOnToTheWin) {
     engine_.Step();  // the trigger: the level start begins
     Wait(at);
     TapUncovered("Canvas/PauseButton");
+    Wait(1.0);
+    // To the background and back: nothing runs meanwhile, and the pause stays as it was.
+    engine_.PostSuspend(true);
     Wait(2.0);
+    engine_.PostSuspend(false);
+    Wait(1.0);
     ASSERT_EQ(engine::GameTime::Scale(), 0.0f);
     TapUncovered("Canvas/PausePanel/ResumeButton");
     ASSERT_TRUE(WaitForOk(16.0)) << "the objective never unlocks its OK";
