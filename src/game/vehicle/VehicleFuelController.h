@@ -17,7 +17,14 @@
 // - the routines' methods are not offered by name: a timed refuel starts only through the
 //   refuel button's checks;
 // - fuel added while a timed refuel runs (a petrol can, AddFuel, a free fill at a station)
-//   is kept: the delivery adds its litres on top instead of setting the level.
+//   is kept: the delivery adds its litres on top instead of setting the level;
+// - what the store holds is never fuel that was not paid for: the litres a timed refuel has
+//   delivered are paid at its end, so every save while it runs (the pause, a lost focus, the
+//   periodic save, a can, teardown) writes the level without them, and its end writes the
+//   level and the charge in one batch. A refuel cut short (its routines ended) takes back
+//   what it delivered;
+// - leaving a station shows the refuel button again: away from the stations it is the timed
+//   refuel's, and hiding it for good would take that refuel away for the rest of the drive.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -109,6 +116,8 @@ class VehicleFuelController : public engine::SceneBehaviour {
   void SaveFuelValue();
   // The level into the store without the flush (a purchase writes it with the cash).
   void WriteFuelValue();
+  // Removes what a timed refuel cut short had delivered unpaid.
+  void TakeBackUnpaidFuel();
   void UpdateUI();
   void HandleFuelConsumption();
   void CheckFuelStatus();
@@ -137,6 +146,8 @@ class VehicleFuelController : public engine::SceneBehaviour {
   bool isOutOfFuel = false;
   bool warningShown = false;
   bool isAtFuelStation = false;
+  // Litres the running timed refuel has delivered and not yet been paid for.
+  float unpaidLitres = 0.0f;
   // Reused for the texts redrawn every frame.
   fmt::memory_buffer text_;
 };
