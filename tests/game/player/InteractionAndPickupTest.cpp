@@ -254,12 +254,9 @@ TEST(PickupScreenCentreTest, AnOddScreenDropsItsHalfPixel) {
 namespace game::testing {
 namespace {
 
-class LongDrivePickupTest : public OpenWorldTest {
+// A person's way with the on-foot controls: a thumb on the stick and a finger on the screen.
+class OnFootByTouchTest : public OpenWorldTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(engine_.LoadSceneNow("DesertDrive"));
-    engine_.Step();
-  }
   void LookAt(const glm::vec3& target) {
     engine::Camera::Main()->LookAt(target);
     engine_.Step();
@@ -298,15 +295,41 @@ class LongDrivePickupTest : public OpenWorldTest {
     engine_.Step();
     return met;
   }
+  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
+  const std::string pickup = "Canvas/InventoryCanvas/PickupButton";
+};
+
+class LongDrivePickupTest : public OnFootByTouchTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine_.LoadSceneNow("DesertDrive"));
+    engine_.Step();
+  }
   // The first activity's info panel covers the screen until its OK button is pressed.
   void CloseInfo() {
     Wait(2.5);
     Tap("Canvas/InfoPanel/InfoOkButton");
     engine_.Step();
   }
-  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
-  const std::string pickup = "Canvas/InventoryCanvas/PickupButton";
 };
+
+class OpenWorldPickupTest : public OnFootByTouchTest {
+ protected:
+  void SetUp() override { Enter(); }
+};
+
+TEST_F(OpenWorldPickupTest, TheCrateIsMetOnceTheViewIsDraggedDownOntoItAndIsPickedUp) {
+  engine::SceneObject& crate = At("Crate");
+  const glm::vec3 at = crate.GetTransform().Position();
+  Put(At("Player"), glm::vec3(at.x, 0.0f, at.z - 5.0f));
+  Wait(0.2);
+  WalkUntil(0.0f, 1.0f, 0.6, [] { return false; });  // up to it, facing it
+  EXPECT_FALSE(Shown(pickup)) << "at rest the view passes over the crate";
+  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return Shown(pickup); }));
+  Tap(pickup);
+  EXPECT_FALSE(crate.ActiveSelf());
+  EXPECT_TRUE(Shown("Player/HeldItem"));
+}
 
 TEST_F(LongDrivePickupTest, WalkingUpToTheCarFromBehindOrASideOffersItWithNoTurnOfTheView) {
   struct Approach {
