@@ -213,9 +213,14 @@ void Engine::PersistAcrossScenes(SceneObject& object) {
 
 void Engine::Step() {
   main_thread::Check("Engine::Step");
+  if (Away()) {
+    StepWhileSuspended();
+    return;
+  }
   Busy busy(busy_);
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
+  if (Suspended()) return;  // the pause was delivered: this frame ends at its event step
   RunStarts();
   if (active_) active_->StepPhysics(clock_.FrameSeconds(), fixed_step_);
   persistent_.StepPhysics(clock_.FrameSeconds());
@@ -227,6 +232,14 @@ void Engine::Step() {
   DestroyPending();
   LoadPendingScene();
   CompactBehaviours();
+}
+
+void Engine::StepWhileSuspended() {
+  // No frame: only the device's time goes on, and the platform services with it. What they
+  // hand over waits in the queue until the resume is posted.
+  clock_.AdvanceRealTime(settings_.frame_seconds);
+  ReleaseServices();
+  Log::DeliverQueued();
 }
 
 void Engine::StepFrames(int frames) {
@@ -243,23 +256,44 @@ void Engine::StepSeconds(double seconds) {
   for (long long i = 0; i < frames; ++i) Step();
 }
 
-void Engine::DeliverEvents() {
-  const double now = clock_.UnscaledNow();
+void Engine::ReleaseServices() {
+  const double now = clock_.RealNow();
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->ReleaseDue(now);
-  posted_->RunPosted();
+}
+
+void Engine::DeliverEvents() {
+  // Callbacks the services start now run beside this frame; their hand-overs are drained at
+  // the next event step.
+  const std::uint64_t started_now = posted_->NextSlotNumber();
+  ReleaseServices();
+  // A pause delivered with no resume behind it ends the event step; the rest waits for that resume.
+  posted_->RunPosted(started_now, [this] { return Away(); });
   Log::DeliverQueued();
 }
 
 void Engine::Post(std::function<void()> work) { posted_->Post(std::move(work)); }
 
 void Engine::PostPointer(PointerEvent event) {
+  // While the application is paused its window is not the one being touched (the ad on top,
+  // or the phone's home screen, is): the touch never reaches the game.
+  if (Away()) return;
   Post([this, event] { DeliverPointer(event); });
 }
 
 void Engine::PostSuspend(bool paused) {
+  main_thread::Check("Engine::PostSuspend");
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSuspendPosted(paused);
-  Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
-  if (paused) Post([this] { PersistPreferences(); });  // after the behaviours saved what they keep
+  if (!paused) ++resumes_posted_;
+  Post([this, paused] {
+    if (paused) {
+      ++suspensions_;
+    } else {
+      --resumes_posted_;
+      if (suspensions_ > 0) --suspensions_;
+    }
+    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); });
+    if (paused) PersistPreferences();  // after the behaviours saved what they keep
+  });
 }
 
 void Engine::PostFocus(bool has_focus) {
