@@ -56,7 +56,7 @@ engine::Button& ButtonAt(engine::Engine& engine, const std::string& path) {
 // each frame on `ack`; `pause_at` is the frame at which it goes to the background for a
 // frame and comes back (-1: never).
 [[noreturn]] void Play(const std::string& path, Kind kind, int car, int pause_at, int ack) {
-  ResetProcessStatics();
+  engine::ProcessWideReset::NewProcess();  // a new process, as on the phone
   auto store = engine::PreferenceStore::Open(path);
   {
     engine::Engine engine(engine::Engine::Settings{.frame_seconds = 1.0 / 60.0});
