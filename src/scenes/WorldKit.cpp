@@ -68,13 +68,14 @@ platform::VehicleController& MakeCar(engine::SceneObject& car, int number, const
   car.SetTag("Car");
   car.GetTransform().SetPosition(position);
   car.GetTransform().SetEulerAngles(glm::vec3(0.0f, yaw_degrees, 0.0f));
-  car.CreateChild("Body").AddComponent<engine::Renderer>();
+  car.CreateChild("Entry");
   car.CreateChild(std::to_string(number));
   car.CreateChild("Wheels");
   car.CreateChild("SafetyShield").SetActive(false);
   engine::SceneObject& blast = car.CreateChild("BlastEffect");
   blast.AddComponent<engine::ParticleSystem>(3.0);
   blast.SetActive(false);
+  car.CreateChild("Body").AddComponent<engine::Renderer>();
   car.AddComponent<platform::MinimapMarker>();
   return platform::AddCarChassis(car);
 }

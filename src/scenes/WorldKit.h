@@ -28,9 +28,10 @@ engine::SceneObject& MakeWaterZone(engine::SceneObject& parent, std::string name
 engine::SceneObject& MakeWaterZone(engine::Scene& scene, std::string name, const glm::vec3& position,
                                    const glm::vec3& size);
 // A drivable car tagged "Car" with the package's chassis and a minimap marker. Its children
-// follow the cars' layout: 0 "Body" (hidden while an open-world car is driven), 1 named
+// follow the cars' layout: 0 "Entry" (what lets a person get in: an open-world car's enter
+// zone, which a locked car keeps hidden until it is bought and a driven car hides), 1 named
 // with the car's number, 2 "Wheels", 3 "SafetyShield" (hidden), 4 "BlastEffect" (hidden,
-// with a particle system).
+// with a particle system), 5 "Body".
 platform::VehicleController& MakeCar(engine::SceneObject& car, int number, const glm::vec3& position,
                                      float yaw_degrees = 0.0f);
 

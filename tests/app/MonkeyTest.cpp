@@ -40,6 +40,19 @@ TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
   EXPECT_NE(first.output.find("> tap "), std::string::npos) << first.output;
 }
 
+TEST(MonkeyTest, OnFootItDragsTheViewOnTheScreenBeneathTheControls) {
+  PlayerOptions options;
+  options.first_scene = "DesertDrive";
+  // The look pad covers the screen beneath the controls: its drags start at its centre.
+  bool dragged = false;
+  for (std::uint32_t seed = 1; seed <= 8 && !dragged; ++seed) {
+    const MonkeyRun run = RunMonkeyOn(options, seed, 400);
+    EXPECT_EQ(run.status, 0) << run.output;
+    dragged = run.output.find("> pointer press 960 540") != std::string::npos;
+  }
+  EXPECT_TRUE(dragged);
+}
+
 // A scene with one button that breaks one invariant when a person taps it.
 PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
   PlayerOptions options;
