@@ -159,6 +159,7 @@ TEST_F(AdsSimulationTest, AShownInterstitialCoversTheScreenPausesTheAppAndCloses
 }
 
 TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedToShow) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   ads.Settings().SetShow(AdTarget::Parse("unit-i"), {true, "Activity not found"});
   LoadInterstitial();
   Seconds(1.6);
@@ -182,6 +183,7 @@ TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedT
 }
 
 TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   LoadRewarded();
   rewarded->Show([this](const EarnedReward& r) { Heard(fmt::format("reward {} {}", r.type, r.amount)); });
   Seconds(10.1);
@@ -206,6 +208,7 @@ TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {
 }
 
 TEST_F(AdsSimulationTest, NothingArrivesForADestroyedAdOrView) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   ads.Settings().viewer.manual = true;
   LoadRewarded();
   rewarded->Show([this](const EarnedReward&) { Heard("reward"); });

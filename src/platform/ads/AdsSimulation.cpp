@@ -16,7 +16,7 @@ constexpr int kCodeShowFailed = 3;
 }  // namespace
 
 AdsSimulation::AdsSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
-    : engine_(engine), events_(events), timeline_(engine.GetClock()) {}
+    : engine_(engine), events_(events), timeline_(engine, "ads") {}
 
 bool AdsSimulation::Offline() const {
   return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;
@@ -169,9 +169,8 @@ bool AdsSimulation::EarnReward() {
   const EarnedReward reward = settings_.reward;
   Event(fmt::format("rewarded ad: reward earned ({} {})", reward.type, reward.amount));
   if (auto on_reward = ad->on_reward_) {
-    timeline_.Deliver([ad, on_reward, reward] {
-      if (!ad->destroyed_) on_reward(reward);
-    });
+    // Earned on screen: handed over as it is earned, whatever becomes of the ad afterwards.
+    timeline_.Deliver([on_reward, reward] { on_reward(reward); });
   }
   return true;
 }
@@ -247,7 +246,7 @@ void AdsSimulation::Report(AppState state, bool at_once) {
   auto raise = [this, state] { app_state_changed_.Raise(state); };
   if (at_once) {
     // Before the application's own event: its handlers' posts precede the engine's.
-    timeline_.DeliverNow(raise);
+    timeline_.Deliver(raise);
   } else {
     timeline_.After(0, [this, raise] { timeline_.Deliver(raise); });
   }
