@@ -328,11 +328,17 @@ class PreferenceStore::Impl {
 
   // Opens the storage again after it failed, never waiting for a lock. When there was no
   // file at start, what one holds now joins what was written since: nothing is lost.
+  // A file that is gone by now (deleted during the outage) is made again from everything
+  // this run holds.
   bool Reconnect() {
+    const std::optional<prefs::FileIdentity> before = prefs::IdentityOf(path_);
     OpenResult result = Connect(std::chrono::milliseconds(0));
     if (!result.connection) {
       failure_ = result.reason;
       return false;
+    }
+    if (known_ == Known::Read && before && !before->exists && !path_.empty()) {
+      for (const auto& entry : entries_) unsaved_.emplace(entry.first);
     }
     if (known_ == Known::Absent && !cleared_ && result.rows) {
       for (auto& [key, value] : *result.rows) {
@@ -470,8 +476,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, std::chrono::milliseconds lockWait) {
   // A name SQLite would read as "in memory" or as a URI is a file of that name here.
-  const bool special = path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0;
-  auto impl = std::make_unique<Impl>(special && !path.empty() ? "./" + path : path);
+  const bool special = path == ":memory:" || path.rfind("file:", 0) == 0;
+  auto impl = std::make_unique<Impl>(special ? "./" + path : path);
   impl->Start(lockWait);
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }

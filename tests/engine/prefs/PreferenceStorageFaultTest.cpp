@@ -351,6 +351,24 @@ TEST_F(PreferenceStorageFaults, AFileDeletedDuringTheRunIsMadeAgainFromWhatTheRu
   }
 }
 
+// Deleted while saving fails (a person removes the read-only file to mend it): the
+// write that works again makes the file from everything the run holds, not from its
+// changes alone.
+TEST_F(PreferenceStorageFaults, AFileDeletedDuringAnOutageIsMadeAgainWhole) {
+  SaveAGame();
+  storage_->SetFileReadOnly(true);
+  auto store = PreferenceStore::Open(DbPath());
+  store->SetInt("Cash", 8500);
+  storage_->SetFileReadOnly(false);
+  fs::remove(DbPath());
+  store->SetInt("Quality", 1);
+  store.reset();
+  const PreferenceStore::EntryMap disk = OnDisk();
+  EXPECT_EQ(disk.size(), 26u);
+  EXPECT_EQ(disk.at("Cash"), PreferenceStore::Value(8500));
+  EXPECT_EQ(disk.at("Key7"), PreferenceStore::Value(7));
+}
+
 // Under a file size limit (ulimit -f) with SIGXFSZ ignored, as the player runs, a write
 // past the limit fails with EFBIG: an outage like a full disk, said as such, and saving
 // resumes once the limit allows it. In a child process, whose limit goes with it.
