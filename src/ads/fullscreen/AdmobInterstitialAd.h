@@ -61,7 +61,6 @@ class AdmobInterstitialAd : public engine::SceneBehaviour {
   HeldFullScreenAd<Ad> interstitialAd;
   std::string _adUnitId = "unused";
   bool isAdLoading = false;
-  bool isEventHandlersRegistered = false;
   // A later copy that is destroying itself: none of its steps runs.
   bool isDuplicate = false;
 };

@@ -71,7 +71,6 @@ class AdmobRewardedAd : public engine::SceneBehaviour {
   HeldFullScreenAd<Ad> rewardedAd;
   std::string _adUnitIdRewarded = "unused";
   bool isLoadingAd = false;
-  bool isEventHandlersRegistered = false;
   bool hasBeenDestroyed = false;
   static constexpr int maxRetryAttempts = 3;
   int currentRetryCount = 0;

@@ -9,6 +9,8 @@ double UnscaledNow() { return engine::Engine::Current().GetClock().UnscaledNow()
 }  // namespace
 
 void FullScreenAdState::Began(const platform::FullScreenAd& ad) {
+  // The SDK refuses a second ad while one is on screen; the first stays the one recorded.
+  if (AnyShowing()) return;
   showing_ = ad.weak_from_this();
 }
 
@@ -17,6 +19,10 @@ void FullScreenAdState::Ended(const platform::FullScreenAd& ad) {
   showing_.reset();
   ended_once_ = true;
   ended_at_ = UnscaledNow();
+}
+
+void FullScreenAdState::Withdrawn(const platform::FullScreenAd& ad) {
+  if (IsShowing(ad)) showing_.reset();
 }
 
 bool FullScreenAdState::IsShowing(const platform::FullScreenAd& ad) {

@@ -21,6 +21,11 @@ namespace {
 constexpr double kFallbackSettleSeconds = 0.1;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// Polls a cloud task at once, then once per frame, until it has completed (or faulted).
+engine::TimedRoutine Completion(platform::PendingTask task) {
+  while (!task.IsCompleted()) co_await RoutineWait::NextFrame();
+}
 }  // namespace
 
 void RemoteAdsManager::OnCreated() { StartRoutine(InitializeRemoteConfigRoutine(), "InitializeRemoteConfigRoutine"); }
@@ -57,7 +62,7 @@ engine::TimedRoutine RemoteAdsManager::InitializeServicesRoutine() {
   }
   Log::Info("Initializing Nimbus Services...");
   const platform::PendingTask init = platform::CloudServices::InitializeAsync();
-  while (!init.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(init);
   if (init.IsFaulted()) {
     Log::Error("Nimbus Services initialization failed: {}", init.InnermostErrorMessage());
     co_return;
@@ -89,7 +94,7 @@ engine::TimedRoutine RemoteAdsManager::AuthenticateUserRoutine() {
   }
   Log::Info("Signing in anonymously...");
   const platform::PendingTask signIn = auth->SignInAnonymouslyAsync();
-  while (!signIn.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(signIn);
   if (signIn.IsFaulted()) {
     Log::Error("Authentication failed: {}", signIn.InnermostErrorMessage());
   } else {
@@ -124,7 +129,7 @@ engine::TimedRoutine RemoteAdsManager::FetchRemoteConfigRoutine() {
   }
   Log::Info("Fetching remote configuration...");
   const platform::PendingTask fetch = client->FetchConfigsAsync(userAttributes{}, appAttributes{});
-  while (!fetch.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(fetch);
   if (fetch.IsFaulted()) {
     Log::Error("Remote Config fetch failed: {}", fetch.InnermostErrorMessage());
   } else {
