@@ -7,6 +7,8 @@
 #include "platform/ads/AdNetworkSdk.h"
 #include "platform/ads/FullScreenAd.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -159,7 +161,7 @@ TEST_F(AdsSimulationTest, AShownInterstitialCoversTheScreenPausesTheAppAndCloses
 }
 
 TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedToShow) {
-  ads.Settings().SetShow(AdTarget::Parse("unit-i"), {true, "Activity not found"});
+  ads.Settings().SetShow(AdTarget::Parse("unit-i"), {platform::ShowBehaviour::Outcome::Fails, "Activity not found"});
   LoadInterstitial();
   Seconds(1.6);
   ListenTo(*interstitial);
@@ -179,6 +181,30 @@ TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedT
   Frames(2);
   EXPECT_EQ(heard.back(), "failed to show: Another full-screen ad is already showing.");
   EXPECT_EQ(ads.Showing(), rewarded.get());
+}
+
+TEST_F(AdsSimulationTest, AShowCallThatFailsInsideTheCallThrowsOrReportsBeforeItReturns) {
+  using Outcome = platform::ShowBehaviour::Outcome;
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::Throws, "No activity"});
+  LoadInterstitial();
+  Seconds(1.6);
+  ListenTo(*interstitial);
+  heard.clear();
+  EXPECT_THROW(interstitial->Show(), std::runtime_error);
+  Frames(2);
+  EXPECT_TRUE(heard.empty()) << "a show call that throws reports nothing";
+  EXPECT_TRUE(interstitial->CanShowAd()) << "the ad was never shown";
+  EXPECT_EQ(ads.Showing(), nullptr);
+
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::FailsAtOnce, "Ad expired."});
+  std::atomic<bool> reported = false;
+  interstitial->OnAdFullScreenContentFailed.Add([&reported](const AdShowFailure&) { reported = true; });
+  interstitial->Show();
+  EXPECT_TRUE(reported) << "reported before the call returned";
+  Frames(1);
+  EXPECT_THAT(heard, ElementsAre("failed to show: Ad expired."));
+  EXPECT_EQ(ads.Showing(), nullptr);
+  EXPECT_TRUE(engine.Overlays().All().empty());
 }
 
 TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {
