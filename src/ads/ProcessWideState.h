@@ -1,5 +1,6 @@
 #pragma once
-// The ads layer's process-wide state (the remote record, the gate's flag and Instance, the
+// The ads layer's process-wide state (the remote record and whether it was applied, the gate's
+// flag and Instance, the
 // app-open controller's Instance, the full-screen state) back
 // at its start values, as a fresh process of the game has it. For runs of the game that
 // share one process: the player's tests and the ads tests.
@@ -8,6 +9,7 @@
 #include "ads/fullscreen/FullScreenAdState.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
+#include "ads/remote/RemoteAdsManager.h"
 
 namespace ads {
 
@@ -23,6 +25,7 @@ inline void ResetProcessWideState() {
                           &R::IOS_Admob_Interstitial_ID, &R::IOS_Admob_Rewarded_ID, &R::IOS_Admob_AppOpen_ID}) {
     id->clear();
   }
+  RemoteAdsManager::configAppliedInProcess = false;
   Ads_SDK_Manage::isAdsInitialize = false;
   Ads_SDK_Manage::Instance.Reset();
   AppOpenAdController::Instance.Reset();

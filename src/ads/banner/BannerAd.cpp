@@ -170,7 +170,12 @@ void BannerAd::OnBannerAdFailedToLoad(const platform::AdLoadFailure& error) {
 void BannerAd::OnSceneLoaded(const engine::SceneLoadedEvent& loaded) {
   Log::Info("Scene loaded: {}", loaded.scene_name);
   isSceneChanging = false;
-  if (ShouldShowAds()) StartRoutine(ReinitializeAdsAfterSceneLoad(), "ReinitializeAdsAfterSceneLoad");
+  // Offline too: releasing the views needs no network, and a view left over from the scene
+  // before (the medium rectangle of its loading panel) must not stay over this one. The
+  // routine's request and show keep the whole gate.
+  if (FormatSwitchedOn(Nimbus_Remote_Data::AndroidBannerControl)) {
+    StartRoutine(ReinitializeAdsAfterSceneLoad(), "ReinitializeAdsAfterSceneLoad");
+  }
 }
 
 engine::TimedRoutine BannerAd::ReinitializeAdsAfterSceneLoad() {

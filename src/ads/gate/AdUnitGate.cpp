@@ -6,8 +6,12 @@
 
 namespace ads {
 
+bool FormatSwitchedOn(bool format_switch) {
+  return Ads_SDK_Manage::isAdsInitialize && Nimbus_Remote_Data::adsFunctionaltyAndroid && format_switch;
+}
+
 bool FormatMayLoad(bool format_switch) {
-  if (!Ads_SDK_Manage::isAdsInitialize || !Nimbus_Remote_Data::adsFunctionaltyAndroid || !format_switch) return false;
+  if (!FormatSwitchedOn(format_switch)) return false;
   try {
     return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
   } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 //
 // FormatMayLoad: the ads SDK has been started, ads are switched on remotely, the format's own
 // switch is on, and the internet is reachable; only the reachability read can fail, which is
-// logged and answers no.
+// logged and answers no. FormatSwitchedOn leaves the network out.
 //
 // ChooseUnitIds: the remote ids when the remote configuration supplied them (`remote`), else
 // the scene's; the log names the source ("Using remote Interstitial Ad Unit ID (Android)"),
@@ -18,6 +18,8 @@
 namespace ads {
 
 bool FormatMayLoad(bool format_switch);
+// As FormatMayLoad without the network: what releasing or hiding an ad needs.
+bool FormatSwitchedOn(bool format_switch);
 
 inline bool ValidUnitId(std::string_view id) { return !id.empty() && id != "unused"; }
 

@@ -162,6 +162,7 @@ void RemoteAdsManager::SetAdsFunctionalty(const platform::RemoteConfigResponse& 
   SetAppOpenControlFlags();
   SetAdUnitIDs();
   isConfigFetched = true;
+  configAppliedInProcess = true;
   Log::Info("Ads functionality configured successfully from remote config");
 }
 
@@ -270,12 +271,16 @@ engine::TimedRoutine RemoteAdsManager::HandleInitializationErrorRoutine() {
 
 engine::TimedRoutine RemoteAdsManager::HandleOfflineModeRoutine() {
   Log::Info("Setting up fallback configuration for offline mode...");
-  // Ads and banners on; every other switch and every identifier keeps its value.
-  Nimbus_Remote_Data::adsFunctionaltyAndroid = true;
-  Nimbus_Remote_Data::adsFunctionaltyIOS = true;
-  Nimbus_Remote_Data::AndroidBannerControl = true;
-  Nimbus_Remote_Data::IOSBannerControl = true;
-  Log::Info("Fallback configuration applied successfully");
+  if (configAppliedInProcess) {
+    Log::Info("Keeping the remote configuration applied earlier in this run");
+  } else {
+    // Ads and banners on; every other switch and every identifier keeps its value.
+    Nimbus_Remote_Data::adsFunctionaltyAndroid = true;
+    Nimbus_Remote_Data::adsFunctionaltyIOS = true;
+    Nimbus_Remote_Data::AndroidBannerControl = true;
+    Nimbus_Remote_Data::IOSBannerControl = true;
+    Log::Info("Fallback configuration applied successfully");
+  }
   co_await RoutineWait::Seconds(kFallbackSettleSeconds);
 }
 
