@@ -1,5 +1,8 @@
 #include "app/Player.h"
 
+#include "ads/ProcessWideState.h"
+#include "platform/vehicle/VehicleSettings.h"
+
 #include "app/PlatformCommands.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
@@ -24,6 +27,10 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
                        PlayerLimits::kMinFps, PlayerLimits::kMaxFps, options.fps);
     return 2;
   }
+  // Every run is a new process: nothing of an earlier run in this one (tests, the monkey's
+  // lives) is left in the process-wide state.
+  ads::ResetProcessWideState();
+  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
   // Declared first so that it outlives the engine: behaviours may still save as they are torn down.
   std::unique_ptr<engine::PreferenceStore> store;
   engine::Engine engine(engine::Engine::Settings{1.0 / options.fps, options.seed});

@@ -35,11 +35,13 @@ TEST_F(InterstitialTest, LoadsAtItsFirstFrameWhenTheGateHoldsAndShowsOnRequest) 
   ad->ShowAd();
   Seconds(0.1);
   EXPECT_TRUE(ads.OnScreen());
-  EXPECT_TRUE(log.Contains("Interstitial ad full screen content opened."));
-  EXPECT_TRUE(log.Contains("Interstitial ad paid: 12000 USD"));
+  // The ad holds the application paused: its events reach the game when it comes back.
+  EXPECT_FALSE(log.Contains("Interstitial ad full screen content opened."));
 
   ads.Close();
   Seconds(0.1);
+  EXPECT_TRUE(log.Contains("Interstitial ad full screen content opened."));
+  EXPECT_TRUE(log.Contains("Interstitial ad paid: 12000 USD"));
   EXPECT_TRUE(log.Contains("Interstitial ad full screen content closed."));
   EXPECT_TRUE(log.Contains("Interstitial ad cleaned up successfully"));
   EXPECT_EQ(Loads(AdFormat::Interstitial), 2) << "a close reloads at once";

@@ -49,12 +49,12 @@ TEST_F(RewardedTest, AWatchedAdPaysOnceAndTheCloseLoadsTheNext) {
 
   ads.EarnReward();
   Seconds(0.1);
-  EXPECT_EQ(rewards, 1);
-  EXPECT_TRUE(log.Contains("Rewarded ad rewarded the user. Type: coins, Amount: 10"));
+  EXPECT_EQ(rewards, 0) << "the application is paused behind the ad";
   EXPECT_FALSE(ads.EarnReward()) << "the SDK pays a show once";
   ads.Close();
   Seconds(0.1);
   EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(log.Contains("Rewarded ad rewarded the user. Type: coins, Amount: 10"));
   EXPECT_TRUE(log.Contains("Rewarded ad full screen content closed."));
   EXPECT_EQ(Loads(AdFormat::Rewarded), 2);
   EXPECT_FALSE(PanelShown());
@@ -113,6 +113,7 @@ TEST_F(RewardedTest, AShowWithoutAReadyAdShowsThePanelAndLoads) {
 }
 
 TEST_F(RewardedTest, ARewardAfterTheControllerIsDestroyedIsLostWithAWarning) {
+  ads.Settings().app_effect = platform::AppEffect::None;  // the game runs on behind the ad
   LoadSceneWithController();
   Seconds(2.1);
   Controller()->ShowRewardedAd();

@@ -120,6 +120,25 @@ TEST_F(AppOpenAdControllerTest, AFailedLoadIsRetriedEveryThirtySecondsWithItsMes
   }
 }
 
+TEST_F(AppOpenAdControllerTest, ARetryComesDueByGameTimeOnlyOnceTheApplicationIsBack) {
+  device.Ads().Settings().SetLoad(platform::AdTarget::Parse("app-open"), LoadBehaviour{Outcome::NoFill, ""});
+  LoadScene("Game", {.controller = true, .trigger = false});
+  Seconds(1.5);
+  EXPECT_EQ(LinesWith("Loading the app open ad..."), 1);
+  Seconds(20);
+  device.Ads().Settings().notifier = platform::NotifierTiming::Off;
+  engine.PostSuspend(true);
+  Seconds(60);
+  EXPECT_EQ(LinesWith("Loading the app open ad..."), 1) << "no game time passes while away";
+  engine.PostSuspend(false);
+  Seconds(0.1);
+  const int after_resume = LinesWith("Loading the app open ad...");  // the resume's own load
+  Seconds(8);
+  EXPECT_EQ(LinesWith("Loading the app open ad..."), after_resume);
+  Seconds(2.5);
+  EXPECT_GT(LinesWith("Loading the app open ad..."), after_resume) << "the retry, 30 s of play after the failure";
+}
+
 TEST_F(AppOpenAdControllerTest, ALoadCallThatThrowsClearsTheLoadingFlag) {
   for (auto [outcome, context] : {std::pair{Outcome::Throws, "Exception loading app open ad: "},
                                   std::pair{Outcome::ThrowsJava, "Android Java Exception loading app open ad: "}}) {
@@ -214,11 +233,12 @@ TEST_F(AppOpenAdControllerTest, ACloseReleasesTheAdAndLoadsTheNextAtOnce) {
   Controller().ShowAppOpenAd();
   Seconds(1);
   EXPECT_TRUE(AppOpenOnScreen());
+  device.Ads().Close();
+  Seconds(0.2);
+  // Held while the ad kept the application paused; they reach the game in order on return.
   EXPECT_TRUE(log.Contains("App open ad full screen content opened."));
   EXPECT_TRUE(log.Contains("App open ad recorded an impression."));
   EXPECT_TRUE(log.Contains("App open ad paid 12000 USD"));
-  device.Ads().Close();
-  Seconds(0.2);
   EXPECT_TRUE(log.Contains("App open ad full screen content closed."));
   EXPECT_TRUE(log.Contains("App open ad cleaned up successfully"));
   EXPECT_EQ(LinesWith("Loading the app open ad..."), 2);

@@ -93,6 +93,16 @@ TEST_F(RemoteAdsManagerTest, OfflineAtStartGivesTheFallbackAndEveryResumeFetches
   ExpectFallbackOnly();
 }
 
+TEST_F(RemoteAdsManagerTest, ARetryComesDueByGameTimeOnlyOnceTheApplicationIsBack) {
+  cloud.Settings().fetch_failures = 1;
+  Start();
+  Seconds(1.2);
+  EXPECT_TRUE(log.Contains("Retrying config fetch... Attempt 1/3"));
+  engine.PostSuspend(true);
+  Seconds(30);
+  EXPECT_EQ(cloud.FetchCount(), 1) << "the 5 s retry waits for the game to come back";
+}
+
 TEST_F(RemoteAdsManagerTest, FourFailedFetchesRetryThreeTimesFiveSecondsApartThenFallBack) {
   cloud.Settings().fetch_failures = 4;
   Start();

@@ -127,13 +127,51 @@ TEST(ThreadEdges, AThreadPostsAndLogsThroughTwoHundredFramesAndASceneSwitch) {
   EXPECT_EQ(lines, kFrames * kPerFrame) << "every line arrives, in the order it was logged";
 }
 
-#ifndef NDEBUG
-TEST(ThreadEdgesDeathTest, FacadesStopOffTheMainThreadInDebugBuilds) {
+TEST(ThreadEdgesDeathTest, FacadesAndHandlesStopOffTheMainThreadInEveryBuild) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EngineFixture f;
   EXPECT_DEATH(std::thread([] { GameTime::Now(); }).join(), "used off the main thread");
+  f.Scene("A", [](Scene& s) { s.CreateObject("target").AddComponent<Target>(); });
+  f.engine.LoadSceneNow("A");
+  const Handle<Target> target(FindInScene::First<Target>());
+  EXPECT_DEATH(std::thread([&] { (void)target.Get(); }).join(), "used off the main thread");
 }
-#endif
+
+// A callback handed to another thread keeps its place among the main thread's posts, however
+// late that thread runs it: the slot opened at the hand-over holds what it posts.
+TEST(ThreadEdges, ASlotKeepsAnotherThreadsPostsAtTheHandOversPlaceAndIsWaitedFor) {
+  EngineFixture f;
+  std::vector<std::string> order;
+  MainThreadQueue& queue = *f.engine.MainQueue();
+  f.engine.Post([&] { order.push_back("before"); });
+  std::shared_ptr<MainThreadQueue::Slot> slot = queue.OpenSlot();
+  f.engine.Post([&] { order.push_back("after"); });
+  std::atomic<bool> go{false};
+  std::thread sdk([&] {
+    while (!go) std::this_thread::yield();
+    MainThreadQueue::SlotScope scope(queue, slot);
+    f.engine.Post([&] { order.push_back("callback 1"); });
+    Log::Info("logged in the callback");
+    f.engine.Post([&] { order.push_back("callback 2"); });
+    queue.Release(*slot);
+  });
+  CapturingLogSink log;
+  go = true;
+  queue.RunPosted();  // waits at the slot until the thread has released it
+  sdk.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "callback 1", "callback 2", "after"}));
+  EXPECT_TRUE(log.Contains("logged in the callback"));
+
+  // A slot opened at or after the event step's mark waits for the next one, and so does what
+  // follows it.
+  std::shared_ptr<MainThreadQueue::Slot> late = queue.OpenSlot();
+  f.engine.Post([&] { order.push_back("behind the late slot"); });
+  queue.Release(*late);
+  queue.RunPosted(queue.NextSlotNumber() - 1);
+  EXPECT_EQ(order.size(), 4u);
+  queue.RunPosted();
+  EXPECT_EQ(order.back(), "behind the late slot");
+}
 
 }  // namespace
 }  // namespace engine::testing

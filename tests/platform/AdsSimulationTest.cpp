@@ -7,8 +7,6 @@
 #include "platform/ads/AdNetworkSdk.h"
 #include "platform/ads/FullScreenAd.h"
 
-#include <atomic>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -161,6 +159,7 @@ TEST_F(AdsSimulationTest, AShownInterstitialCoversTheScreenPausesTheAppAndCloses
 }
 
 TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedToShow) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   ads.Settings().SetShow(AdTarget::Parse("unit-i"), {platform::ShowBehaviour::Outcome::Fails, "Activity not found"});
   LoadInterstitial();
   Seconds(1.6);
@@ -196,18 +195,24 @@ TEST_F(AdsSimulationTest, AShowCallThatFailsInsideTheCallThrowsOrReportsBeforeIt
   EXPECT_TRUE(interstitial->CanShowAd()) << "the ad was never shown";
   EXPECT_EQ(ads.Showing(), nullptr);
 
+  // Reported inside the call: the report reaches the game at the very next event step, a
+  // frame before one the SDK sends from its next step.
   ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::FailsAtOnce, "Ad expired."});
-  std::atomic<bool> reported = false;
-  interstitial->OnAdFullScreenContentFailed.Add([&reported](const AdShowFailure&) { reported = true; });
   interstitial->Show();
-  EXPECT_TRUE(reported) << "reported before the call returned";
   Frames(1);
   EXPECT_THAT(heard, ElementsAre("failed to show: Ad expired."));
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::Fails, "Ad expired."});
+  interstitial->Show();
+  Frames(1);
+  EXPECT_EQ(heard.size(), 1u);
+  Frames(1);
+  EXPECT_EQ(heard.size(), 2u);
   EXPECT_EQ(ads.Showing(), nullptr);
   EXPECT_TRUE(engine.Overlays().All().empty());
 }
 
 TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   LoadRewarded();
   rewarded->Show([this](const EarnedReward& r) { Heard(fmt::format("reward {} {}", r.type, r.amount)); });
   Seconds(10.1);
@@ -232,6 +237,7 @@ TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {
 }
 
 TEST_F(AdsSimulationTest, NothingArrivesForADestroyedAdOrView) {
+  ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
   ads.Settings().viewer.manual = true;
   LoadRewarded();
   rewarded->Show([this](const EarnedReward&) { Heard("reward"); });

@@ -12,13 +12,13 @@ using ::testing::ElementsAre;
 
 TEST(SdkTimelineTest, StepsRunByTheirMomentThenTheirOrderAndCallbacksRunOnTheSdkThread) {
   engine::Engine engine;
-  SdkTimeline timeline(engine.GetClock());
+  SdkTimeline timeline(engine, "test");
   std::vector<std::string> log;
   std::vector<bool> on_sdk_thread;
   auto deliver = [&](std::string what) {
     timeline.Deliver([&, what] {
       on_sdk_thread.push_back(timeline.Thread().IsCurrent());
-      log.push_back(what);  // the main thread waits while the batch runs
+      engine.Post([&log, what] { log.push_back(what); });  // handed to the main thread
     });
   };
   timeline.After(0.5, [&] { deliver("b"); });
@@ -30,13 +30,16 @@ TEST(SdkTimelineTest, StepsRunByTheirMomentThenTheirOrderAndCallbacksRunOnTheSdk
   });
   timeline.After(0.5, [&] { deliver("c"); });
   timeline.ReleaseDue(0.2);
+  engine.MainQueue()->RunPosted();  // waits for each callback at its place
   EXPECT_THAT(log, ElementsAre("a1", "a2"));
   timeline.ReleaseDue(0.5);
+  engine.MainQueue()->RunPosted();
   EXPECT_THAT(log, ElementsAre("a1", "a2", "later", "b", "c"));
   EXPECT_THAT(on_sdk_thread, ::testing::Each(true));
   timeline.Shutdown();
   timeline.After(0, [&] { deliver("after shutdown"); });
   timeline.ReleaseDue(10);
+  engine.MainQueue()->RunPosted();
   EXPECT_EQ(log.size(), 5u);
 }
 
@@ -62,7 +65,7 @@ TEST(SimulatedDeviceTest, TheEngineGoesWithCallbacksPendingAndThreadsStarted) {
     device.Ads().Timeline().After(0, [&] { device.Ads().Timeline().Deliver([] {}); });
     device.Ads().Timeline().After(100, [&] { device.Ads().Timeline().Deliver([] {}); });
     engine.StepFrames(2);
-    EXPECT_EQ(device.Ads().Timeline().Thread().BatchesRun(), 1);
+    EXPECT_EQ(device.Ads().Timeline().Thread().CallbacksRun(), 1);
   }
 }
 

@@ -157,23 +157,7 @@ void Engine::SwitchScene(const std::string& name) {
     std::unique_ptr<Scene> old = std::move(active_);
     // Every object is disabled before any is torn down, as one scene ends. Teardown hooks may
     // create objects in the old scene: they are disabled and torn down in a further pass.
-    for (size_t torn = 0, seen = 0;; seen = torn) {
-      const std::vector<Handle<SceneObject>> roots = RootsOf(*old);
-      for (const auto& root : roots) {
-        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
-          ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
-        }
-      }
-      for (const auto& root : roots) {
-        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
-          ForEachBehaviourIn(*r, [&](SceneBehaviour& b) {
-            if (!b.torn_down_) ++torn;
-            b.TearDown();
-          });
-        }
-      }
-      if (torn == seen) break;
-    }
+    DisableThenTearDown([&] { return RootsOf(*old); }, [&](SceneObject& r) { return &r.GetScene() == old.get(); });
     for (const auto& root : RootsOf(*old)) {
       if (SceneObject* r = root.Get()) TearDownTree(*r);  // marks what is left
     }
@@ -213,9 +197,14 @@ void Engine::PersistAcrossScenes(SceneObject& object) {
 
 void Engine::Step() {
   main_thread::Check("Engine::Step");
+  if (Away()) {
+    StepWhileSuspended();
+    return;
+  }
   Busy busy(busy_);
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
+  if (Suspended()) return;  // the pause was delivered: this frame ends at its event step
   RunStarts();
   if (active_) active_->StepPhysics(clock_.FrameSeconds(), fixed_step_);
   persistent_.StepPhysics(clock_.FrameSeconds());
@@ -227,6 +216,14 @@ void Engine::Step() {
   DestroyPending();
   LoadPendingScene();
   CompactBehaviours();
+}
+
+void Engine::StepWhileSuspended() {
+  // No frame: only the device's time goes on, and the platform services with it. What they
+  // hand over waits in the queue until the resume is posted.
+  clock_.AdvanceRealTime(settings_.frame_seconds);
+  ReleaseServices();
+  Log::DeliverQueued();
 }
 
 void Engine::StepFrames(int frames) {
@@ -243,23 +240,44 @@ void Engine::StepSeconds(double seconds) {
   for (long long i = 0; i < frames; ++i) Step();
 }
 
-void Engine::DeliverEvents() {
-  const double now = clock_.UnscaledNow();
+void Engine::ReleaseServices() {
+  const double now = clock_.RealNow();
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->ReleaseDue(now);
-  posted_->RunPosted();
+}
+
+void Engine::DeliverEvents() {
+  // Callbacks the services start now run beside this frame; their hand-overs are drained at
+  // the next event step.
+  const std::uint64_t started_now = posted_->NextSlotNumber();
+  ReleaseServices();
+  // A pause delivered with no resume behind it ends the event step; the rest waits for that resume.
+  posted_->RunPosted(started_now, [this] { return Away(); });
   Log::DeliverQueued();
 }
 
 void Engine::Post(std::function<void()> work) { posted_->Post(std::move(work)); }
 
 void Engine::PostPointer(PointerEvent event) {
+  // While the application is paused its window is not the one being touched (the ad on top,
+  // or the phone's home screen, is): the touch never reaches the game.
+  if (Away()) return;
   Post([this, event] { DeliverPointer(event); });
 }
 
 void Engine::PostSuspend(bool paused) {
+  main_thread::Check("Engine::PostSuspend");
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSuspendPosted(paused);
-  Post([this, paused] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); }); });
-  if (paused) Post([this] { PersistPreferences(); });  // after the behaviours saved what they keep
+  if (!paused) ++resumes_posted_;
+  Post([this, paused] {
+    if (paused) {
+      ++suspensions_;
+    } else {
+      --resumes_posted_;
+      if (suspensions_ > 0) --suspensions_;
+    }
+    ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnSuspend(paused); });
+    if (paused) PersistPreferences();  // after the behaviours saved what they keep
+  });
 }
 
 void Engine::PostFocus(bool has_focus) {
@@ -404,16 +422,33 @@ void Engine::DestroyPending() {
   if (!torn_down_.empty()) FreeTornDown(torn_down_);
 }
 
-void Engine::TearDownTree(SceneObject& object) {
-  // Hooks may add children or components meanwhile: repeat until a pass finds nothing new.
+template <typename Roots, typename Keep>
+void Engine::DisableThenTearDown(Roots roots, Keep keep) {
+  // Every behaviour is disabled before any is torn down; a pass that tore down nothing new
+  // ends it (teardown hooks may create objects or components under the roots).
   for (size_t torn = 0, seen = 0;; seen = torn) {
-    ForEachBehaviourIn(object, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
-    ForEachBehaviourIn(object, [&](SceneBehaviour& b) {
-      if (!b.torn_down_) ++torn;
-      b.TearDown();
-    });
+    const std::vector<Handle<SceneObject>> list = roots();
+    for (const auto& handle : list) {
+      if (SceneObject* r = handle.Get(); r && keep(*r)) {
+        ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+      }
+    }
+    for (const auto& handle : list) {
+      if (SceneObject* r = handle.Get(); r && keep(*r)) {
+        ForEachBehaviourIn(*r, [&](SceneBehaviour& b) {
+          if (!b.torn_down_) ++torn;
+          b.TearDown();
+        });
+      }
+    }
     if (torn == seen) break;
   }
+}
+
+void Engine::TearDownTree(SceneObject& object) {
+  // Hooks may add children or components meanwhile.
+  const Handle<SceneObject> root(&object);
+  DisableThenTearDown([&] { return std::vector<Handle<SceneObject>>{root}; }, [](SceneObject&) { return true; });
   auto mark = [](SceneObject& o) {
     for (const auto& c : o.Components()) c->MarkTornDown();
     o.MarkTornDown();

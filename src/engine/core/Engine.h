@@ -2,11 +2,12 @@
 // The engine: scenes, the frame function, time, routines, delayed calls, platform events.
 //
 // One frame, in this order (Engine::Step):
-//   1. the clock advances (frame 0 runs at time 0); the platform services release what is
-//      due (SDK callbacks run on the SDKs' threads and post their work); queued platform
-//      events are delivered: posted work (taps, SDK callbacks handed over from other
-//      threads), pointer events, application pause and focus changes; then lines other
-//      threads have logged
+//   1. the clock advances (frame 0 runs at time 0); the platform services run their steps
+//      that are due, whose callbacks start on the SDKs' threads and run beside the rest of
+//      this frame; queued platform events are delivered in the order they were posted: taps,
+//      pointer events, application pause and focus changes, and what SDK callbacks started
+//      before this event step handed over (the main thread waits for each callback at its
+//      place in the queue); then lines other threads have logged
 //   2. Start of every behaviour that is enabled and active and has not started
 //   3. the physics steps of the active scene's world, then the persistent objects' world, each
 //      followed by its contacts (engine/physics/PhysicsWorld.h: fixed steps on scaled time);
@@ -20,11 +21,20 @@
 //   9. a requested scene load
 // Scaled time stops at time scale 0; unscaled time does not.
 //
+// The application paused: a delivered pause ends its frame at the event step, and from then
+// on Step runs no frame (no Starts, physics, per-frame calls, routines, delayed calls, and no
+// game time, scaled or unscaled) until a resume is posted. Each Step meanwhile advances only
+// the device's real time (Clock::RealNow) and releases the platform services, so the SDKs'
+// timelines, ad latency and the person closing an ad go on. Work posted meanwhile (SDK
+// callbacks' hand-overs included) stays queued; the first frame after the resume is posted
+// runs it in its order, so what completed while the game was away is there before the
+// resume is delivered. Focus changes alone do not stop frames.
+//
 // One engine exists at a time; game code reaches it through the static facades below
 // (SceneLoader, FindInScene, GameTime, Application, ...), as it would on the device.
 //
 // Threads: the thread that creates the engine is its main thread; everything here runs on it
-// (debug builds stop when a facade is called on another). Other threads may only Post (or
+// (every build stops when a facade is called on another). Other threads may only Post (or
 // keep MainQueue() and post to it) and log. When the engine is destroyed, its platform
 // services are shut down first (the SDK simulations join their threads), then ShuttingDown()
 // runs, then the post queue closes (what is queued and every later post is dropped), then the
@@ -146,8 +156,14 @@ class Engine {
   // release follow it there.
   void PostPointer(PointerEvent event);
   // The application goes to the background / comes back; main thread only, since the
-  // platform services hear of it first (PlatformService::OnSuspendPosted).
+  // platform services hear of it first (PlatformService::OnSuspendPosted). Once a pause is
+  // delivered, no frame runs until a resume is posted (see Step).
   void PostSuspend(bool paused);
+  // True from the delivery of a pause to the delivery of its resume (a pause within a pause,
+  // such as going to the background behind a full-screen ad, needs its own resume).
+  bool Suspended() const { return suspensions_ > 0; }
+  // Paused with no resume posted: no frame runs, and the game's window takes no touch.
+  bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void PostFocus(bool has_focus);
 
   // Platform services, owned by the engine (see PlatformService.h): released at every
@@ -202,6 +218,8 @@ class Engine {
   void ComponentAdded(Component& component);
   void QueueStart(SceneBehaviour& behaviour);
 
+  void StepWhileSuspended();
+  void ReleaseServices();
   void DeliverEvents();
   void DeliverPointer(const PointerEvent& event);
   void RunStarts();
@@ -213,6 +231,10 @@ class Engine {
   // Disables, then tears down an object and its descendants, including objects its hooks
   // create meanwhile.
   void TearDownTree(SceneObject& object);
+  // Disables, then tears down, the behaviours under the roots that `roots()` returns and
+  // `keep` accepts, again while hooks add more.
+  template <typename Roots, typename Keep>
+  static void DisableThenTearDown(Roots roots, Keep keep);
   // Frees the objects torn down in this step, leaving each parent in one pass.
   void FreeTornDown(std::vector<SceneObject*>& objects);
   void CompactBehaviours();
@@ -234,6 +256,8 @@ class Engine {
   std::string pending_scene_;
   CallbackList<const SceneLoadedEvent&> scene_loaded_;
   int busy_ = 0;  // > 0 while a frame or a scene load runs
+  int suspensions_ = 0;     // pauses delivered and not yet resumed
+  int resumes_posted_ = 0;  // resumes posted and not yet delivered
 
   BehaviourList behaviours_{BehaviourList::kAll};
   BehaviourList frame_behaviours_{BehaviourList::kFrame};

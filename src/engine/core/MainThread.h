@@ -26,12 +26,11 @@ inline bool IsCurrent() {
   return id == std::thread::id{} || id == std::this_thread::get_id();
 }
 
-// Debug builds stop at once when main-thread-only code runs on another thread.
+// Stops at once when main-thread-only code runs on another thread, in every build: the check
+// is one comparison, and a missed hand-over must not go unnoticed in a release build.
 void ReportWrongThread(const char* what);
-inline void Check([[maybe_unused]] const char* what) {
-#ifndef NDEBUG
+inline void Check(const char* what) {
   if (!IsCurrent()) ReportWrongThread(what);
-#endif
 }
 
 }  // namespace engine::main_thread

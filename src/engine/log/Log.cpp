@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 
 #include "engine/core/MainThread.h"
+#include "engine/core/MainThreadQueue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +51,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     WriteToSinks(level, message);
     return;
   }
+  // A line logged in a callback handed over from the main thread takes the callback's place
+  // in the order of events, so that it is printed at the same moment on every run.
+  if (MainThreadQueue::PostToCurrentSlot([level, line = std::string(message)] { WriteToSinks(level, line); })) return;
   Queued& queued = QueuedLines();
   std::lock_guard lock(queued.mutex);
   queued.lines.push_back({level, std::string(message)});

@@ -3,8 +3,9 @@
 // Process-wide. Tests attach a CapturingLogSink; the player a console sink.
 //
 // Threads: any thread may log. While an engine exists, sinks run on its main thread only: a
-// line logged on another thread is queued and delivered, in the order it was logged, at the
-// next frame's event step (or when the engine goes). Without an engine, lines go straight to
+// line logged in an SDK callback takes that callback's place in the main thread's queue
+// (engine/core/MainThreadQueue.h); a line logged on any other thread is queued and delivered,
+// in the order it was logged, at the next event step. Without an engine any thread writes to
 // the sinks, one at a time. Sinks are attached and removed on the main thread.
 
 #include <fmt/format.h>

@@ -6,6 +6,7 @@
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/SdkEvent.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,7 @@ class AdBannerView : public std::enable_shared_from_this<AdBannerView> {
   AdScreenCorner corner_;
   std::weak_ptr<AdsSimulation> sdk_;
   bool shown_ = true;
-  bool destroyed_ = false;
+  std::atomic<bool> destroyed_{false};  // read by callbacks on the SDK's thread
   Status status_ = Status::Created;
   std::string failure_;
   std::uint64_t request_ = 0;  // the request in flight; older completions are ignored

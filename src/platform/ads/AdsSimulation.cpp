@@ -18,7 +18,7 @@ constexpr int kCodeShowFailed = 3;
 }  // namespace
 
 AdsSimulation::AdsSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
-    : engine_(engine), events_(events), timeline_(engine.GetClock()) {}
+    : engine_(engine), events_(events), timeline_(engine, "ads") {}
 
 bool AdsSimulation::Offline() const {
   return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;
@@ -104,21 +104,16 @@ void AdsSimulation::Show(FullScreenAd& ad, std::function<void(const EarnedReward
   }
   std::shared_ptr<FullScreenAd> self = ad.shared_from_this();
   if (failure) {
-    auto report = [this, self, failure = *failure, at_once] {
+    auto report = [this, self, failure = *failure] {
       if (self->destroyed_) return;
       Event(fmt::format("{} ad failed to show: {}", FormatName(self->format_),
                         failure.message.empty() ? "(no message)" : failure.message));
-      auto raise = [self, failure] {
+      timeline_.Deliver([self, failure] {
         if (!self->destroyed_) self->OnAdFullScreenContentFailed.Raise(failure);
-      };
-      if (at_once) {
-        timeline_.DeliverNow(raise);
-      } else {
-        timeline_.Deliver(raise);
-      }
+      });
     };
-    // At once: before the show call returns, as an SDK that finds it cannot show (no
-    // activity, an expired ad) answers; otherwise at the next event step.
+    // At once: handed to the SDK's thread inside the show call, as an SDK that finds it
+    // cannot show (no activity, an expired ad) answers; otherwise from the next event step.
     if (at_once) {
       report();
     } else {
@@ -191,9 +186,8 @@ bool AdsSimulation::EarnReward() {
   const EarnedReward reward = settings_.reward;
   Event(fmt::format("rewarded ad: reward earned ({} {})", reward.type, reward.amount));
   if (auto on_reward = ad->on_reward_) {
-    timeline_.Deliver([ad, on_reward, reward] {
-      if (!ad->destroyed_) on_reward(reward);
-    });
+    // Earned on screen: handed over as it is earned, whatever becomes of the ad afterwards.
+    timeline_.Deliver([on_reward, reward] { on_reward(reward); });
   }
   return true;
 }
@@ -269,7 +263,7 @@ void AdsSimulation::Report(AppState state, bool at_once) {
   auto raise = [this, state] { app_state_changed_.Raise(state); };
   if (at_once) {
     // Before the application's own event: its handlers' posts precede the engine's.
-    timeline_.DeliverNow(raise);
+    timeline_.Deliver(raise);
   } else {
     timeline_.After(0, [this, raise] { timeline_.Deliver(raise); });
   }

@@ -6,6 +6,7 @@
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/SdkEvent.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::string unit_;
   std::string response_;
   std::weak_ptr<AdsSimulation> sdk_;
-  bool destroyed_ = false;
+  std::atomic<bool> destroyed_{false};  // read by callbacks on the SDK's thread
   bool used_ = false;      // shown once: an ad shows only once
   bool showing_ = false;   // on screen (from the show until the close)
   bool rewarded_ = false;  // the reward of this show was earned

@@ -20,7 +20,7 @@ std::string_view RemoteConfigStatusName(RemoteConfigStatus status) {
   return "?";
 }
 
-CloudSimulation::CloudSimulation(engine::Engine& engine) : engine_(engine), timeline_(engine.GetClock()) {}
+CloudSimulation::CloudSimulation(engine::Engine& engine) : engine_(engine), timeline_(engine, "cloud") {}
 
 bool CloudSimulation::Offline() const {
   return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;

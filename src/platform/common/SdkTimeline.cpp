@@ -1,66 +1,52 @@
 #include "platform/common/SdkTimeline.h"
 
-#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 
 namespace platform {
 
-double SdkTimeline::Now() const { return clock_.UnscaledNow(); }
+SdkTimeline::SdkTimeline(engine::Engine& engine, std::string sdk)
+    : clock_(engine.GetClock()), thread_(engine.MainQueue(), std::move(sdk)) {}
+
+double SdkTimeline::Now() const { return clock_.RealNow(); }
 
 void SdkTimeline::After(double seconds, std::function<void()> step) {
   if (shut_down_) return;
+  std::lock_guard lock(mutex_);
   steps_.push_back({Now() + std::max(0.0, seconds), next_order_++, std::move(step)});
   std::push_heap(steps_.begin(), steps_.end(), Later);
 }
 
 void SdkTimeline::Deliver(std::function<void()> callback) {
   if (shut_down_) return;
-  batch_.push_back(std::move(callback));
-  // On the SDK's thread (a callback calling back into the SDK) the running batch picks it up.
-  if (!releasing_ && !thread_.IsCurrent()) Flush();
-}
-
-void SdkTimeline::DeliverNow(std::function<void()> callback) {
-  if (shut_down_) return;
-  batch_.push_back(std::move(callback));
-  if (!thread_.IsCurrent()) Flush();
+  thread_.Hand(std::move(callback));
 }
 
 void SdkTimeline::ReleaseDue(double now) {
-  if (shut_down_ || steps_.empty()) return;
-  releasing_ = true;
-  const std::uint64_t end = next_order_;
-  while (!steps_.empty() && steps_.front().due <= now + engine::Clock::kEpsilon && steps_.front().order < end) {
-    std::pop_heap(steps_.begin(), steps_.end(), Later);
-    Step step = std::move(steps_.back());
-    steps_.pop_back();
-    step.run();
-    Flush();
+  std::uint64_t end = 0;
+  {
+    std::lock_guard lock(mutex_);
+    end = next_order_;
   }
-  releasing_ = false;
-}
-
-void SdkTimeline::Flush() {
-  // Callbacks delivered from the SDK's thread while a batch runs go in the next batch.
-  while (!batch_.empty()) {
-    running_.swap(batch_);
-    thread_.Run(running_, failures_);
-    running_.clear();
+  while (!shut_down_) {
+    Step step;
+    {
+      std::lock_guard lock(mutex_);
+      if (steps_.empty() || steps_.front().due > now + engine::Clock::kEpsilon || steps_.front().order >= end) return;
+      std::pop_heap(steps_.begin(), steps_.end(), Later);
+      step = std::move(steps_.back());
+      steps_.pop_back();
+    }
+    step.run();
   }
 }
 
 void SdkTimeline::Shutdown() {
   shut_down_ = true;
   thread_.Stop();
+  std::lock_guard lock(mutex_);
   steps_.clear();
-  batch_.clear();
-}
-
-std::vector<std::string> SdkTimeline::TakeCallbackFailures() {
-  std::vector<std::string> taken;
-  taken.swap(failures_);
-  return taken;
 }
 
 }  // namespace platform

@@ -1,44 +1,45 @@
 #pragma once
-// The timeline of one simulated SDK. Steps are scheduled for moments of unscaled time and run
-// on the main thread at the engine's event step, in order of their moment and then of their
-// scheduling; what a step hands to consumers (Deliver) runs on the SDK's own thread before
-// the next step runs. A step scheduled while the timeline releases waits for the next release,
+// The timeline of one simulated SDK. Steps are scheduled for moments of the device's real
+// time (engine::Clock::RealNow, which goes on while the application is paused) and run on the
+// main thread at the engine's event step, in order of their moment and then of their
+// scheduling; what a step hands to consumers (Deliver) runs on the SDK's own thread while the
+// main thread goes on, and reaches the game at the next event step (platform/common/
+// CallbackThread.h). A step scheduled while the timeline releases waits for the next release,
 // so that a consumer that answers a callback at once cannot hold up a frame.
 
 #include "platform/common/CallbackThread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Clock;
-}
+class Engine;
+}  // namespace engine
 
 namespace platform {
 
 class SdkTimeline {
  public:
-  explicit SdkTimeline(const engine::Clock& clock) : clock_(clock) {}
+  // `sdk` names the SDK in the errors of its callbacks ("ads").
+  SdkTimeline(engine::Engine& engine, std::string sdk);
 
-  // Unscaled seconds since the engine started, as of this frame.
+  // The device's real seconds since the engine started, as of this frame.
   double Now() const;
-  // Main thread. After Shutdown, scheduling does nothing.
+  // Any thread (a consumer's callback may call back into the SDK). After Shutdown, nothing.
   void After(double seconds, std::function<void()> step);
-  // A consumer's callback, run on the SDK's thread: after the current step when called from
-  // one, else at once (the caller waits for it).
+  // A consumer's callback, run on the SDK's thread in its turn.
   void Deliver(std::function<void()> callback);
-  // As Deliver, but run before this returns even from within a step (off the SDK's thread).
-  void DeliverNow(std::function<void()> callback);
 
   // The engine's event step: runs the steps due by `now`.
   void ReleaseDue(double now);
   void Shutdown();
-  bool IsShutDown() const { return shut_down_; }
+  bool IsShutDown() const { return shut_down_.load(); }
 
-  // Messages of consumer callbacks that threw on the SDK's thread since the last call.
-  std::vector<std::string> TakeCallbackFailures();
   const CallbackThread& Thread() const { return thread_; }
 
  private:
@@ -50,16 +51,12 @@ class SdkTimeline {
   static bool Later(const Step& a, const Step& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
   }
-  void Flush();
 
   const engine::Clock& clock_;
+  std::mutex mutex_;
   std::vector<Step> steps_;  // a min-heap by (due, order)
   std::uint64_t next_order_ = 0;
-  bool releasing_ = false;
-  bool shut_down_ = false;
-  std::vector<std::function<void()>> batch_;
-  std::vector<std::function<void()>> running_;
-  std::vector<std::string> failures_;
+  std::atomic<bool> shut_down_{false};
   CallbackThread thread_;
 };
 

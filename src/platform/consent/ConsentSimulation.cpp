@@ -15,7 +15,7 @@ constexpr const char* kFormOverlay = "the consent form";
 }  // namespace
 
 ConsentSimulation::ConsentSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
-    : engine_(engine), events_(events), timeline_(engine.GetClock()) {}
+    : engine_(engine), events_(events), timeline_(engine, "consent") {}
 
 bool ConsentSimulation::Offline() const {
   return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;

@@ -17,7 +17,7 @@ LocalDateTime DeviceClock::Start() {
 }
 
 LocalDateTime DeviceClock::LocalNow() const {
-  const double seconds = clock_.UnscaledNow() + advanced_seconds_;
+  const double seconds = clock_.RealNow() + advanced_seconds_;
   return Start() + std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 

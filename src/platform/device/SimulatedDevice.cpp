@@ -1,7 +1,6 @@
 #include "platform/device/SimulatedDevice.h"
 
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
 
 namespace platform {
 
@@ -20,20 +19,10 @@ SimulatedDevice& SimulatedDevice::Of(engine::Engine& engine) {
 
 SimulatedDevice& SimulatedDevice::Current() { return Of(engine::Engine::Current()); }
 
-void SimulatedDevice::ReleaseDue(double unscaled_now) {
-  ads_->Timeline().ReleaseDue(unscaled_now);
-  ReportCallbackFailures("ads", ads_->Timeline());
-  consent_->Timeline().ReleaseDue(unscaled_now);
-  ReportCallbackFailures("consent", consent_->Timeline());
-  cloud_.Timeline().ReleaseDue(unscaled_now);
-}
-
-void SimulatedDevice::ReportCallbackFailures(std::string_view sdk, SdkTimeline& timeline) {
-  // A consumer's callback that threw on the SDK's thread would bring a phone's application
-  // down; here it is reported on the main thread, and the SDK goes on.
-  for (const std::string& message : timeline.TakeCallbackFailures()) {
-    engine::Log::Error("A callback of the {} SDK threw on the SDK's thread: {}", sdk, message);
-  }
+void SimulatedDevice::ReleaseDue(double real_now) {
+  ads_->Timeline().ReleaseDue(real_now);
+  consent_->Timeline().ReleaseDue(real_now);
+  cloud_.Timeline().ReleaseDue(real_now);
 }
 
 void SimulatedDevice::OnSuspendPosted(bool paused) { ads_->OnSuspendPosted(paused); }

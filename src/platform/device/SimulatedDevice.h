@@ -44,13 +44,11 @@ class SimulatedDevice : public engine::PlatformService {
   engine::CallbackList<std::string_view>& Events() { return events_; }
 
   // engine::PlatformService
-  void ReleaseDue(double unscaled_now) override;
+  void ReleaseDue(double real_now) override;
   void OnSuspendPosted(bool paused) override;
   void Shutdown() override;
 
  private:
-  void ReportCallbackFailures(std::string_view sdk, SdkTimeline& timeline);
-
   engine::CallbackList<std::string_view> events_;
   std::shared_ptr<AdsSimulation> ads_;
   std::shared_ptr<ConsentSimulation> consent_;

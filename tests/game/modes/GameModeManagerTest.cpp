@@ -1,5 +1,6 @@
 // The two game-mode managers in their real scenes: start steps, cash and rewards, pause and
 // the ways out of the scene, the end sequences and the long drive's progress and spots.
+#include "ads/ProcessWideState.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
+#include "platform/device/SimulatedDevice.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/SceneCatalog.h"
 
@@ -37,7 +39,7 @@ const std::string kPauseRestart = "Canvas/PausePanel/PauseRestartButton";
 const std::string kWastedPanel = "Canvas/WastedPanel";
 
 void ResetProcessStatics() {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
+  ads::ResetProcessWideState();
   VehicleSettings::SetMode(MobileControlMode::TouchScreen);
   GMOpenWorld::Instance.Reset();
   GMLongDrive::Instance.Reset();
@@ -47,6 +49,9 @@ class GameModeTest : public ::testing::Test {
  protected:
   GameModeTest() {
     ResetProcessStatics();
+    // The scenes' remote-configuration managers fetch a configuration that switches no ads
+    // on: these are the game's steps with the ads layer idle.
+    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
     scenes::RegisterGameScenes(engine_);
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }

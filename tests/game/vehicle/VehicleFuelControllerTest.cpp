@@ -4,6 +4,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/SceneObject.h"
+#include "platform/ads/FullScreenAd.h"
+#include "platform/device/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,8 @@ TEST(VehicleFuel, SavedEveryThreeHundredthDrivingFrameOnPauseAndOnFocusLoss) {
   drive.engine.PostSuspend(true);
   drive.engine.Step();
   EXPECT_TRUE(drive.Prefs().HasKey("SavedFuelValue"));
+  drive.engine.PostSuspend(false);
+  drive.engine.Step();
   drive.Prefs().DeleteKey("SavedFuelValue");
   drive.engine.PostFocus(false);
   drive.engine.Step();
@@ -293,6 +297,35 @@ TEST(VehicleFuel, TheLevelSavedOnDestroyIsReadByTheNextScene) {
   EXPECT_NE(drive.fuel->currentFuel, 100.0f);
   EXPECT_NEAR(drive.fuel->currentFuel, left, 0.01f);
   EXPECT_FLOAT_EQ(drive.Prefs().GetFloat("SavedFuelValue", -1.0f), drive.fuel->currentFuel);
+}
+
+// On the phone no frame runs while the game is away: neither the phone in the background
+// nor a full-screen ad that holds the application paused burns fuel.
+TEST(VehicleFuel, NothingBurnsWhileTheApplicationIsInTheBackgroundOrBehindAnAd) {
+  LongDriveCar drive;
+  drive.Load();
+  drive.vehicle->StartEngine();
+  drive.engine.StepSeconds(2.0);
+  const float before = drive.fuel->currentFuel;
+  drive.engine.PostSuspend(true);
+  drive.engine.StepSeconds(10.0);
+  drive.engine.PostSuspend(false);
+  drive.engine.Step();
+  EXPECT_NEAR(drive.fuel->currentFuel, before, 0.5f / 60 + 1e-4f);
+
+  std::shared_ptr<platform::LoadedInterstitialAd> ad;
+  platform::LoadedInterstitialAd::Load(
+      "unit", {}, [&](std::shared_ptr<platform::LoadedInterstitialAd> loaded, std::shared_ptr<platform::AdLoadFailure>) {
+        drive.engine.Post([&ad, loaded] { ad = loaded; });
+      });
+  drive.engine.StepSeconds(2.0);
+  ASSERT_TRUE(ad);
+  const float before_ad = drive.fuel->currentFuel;
+  ad->Show();
+  drive.engine.StepSeconds(5.0);  // the person closes the ad after 5 s
+  drive.engine.StepFrames(2);
+  EXPECT_FALSE(platform::SimulatedDevice::Current().Ads().Showing());
+  EXPECT_NEAR(drive.fuel->currentFuel, before_ad, 3 * 0.5f / 60 + 1e-4f);
 }
 
 }  // namespace
