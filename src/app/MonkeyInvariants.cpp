@@ -30,11 +30,13 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
     : player_(player),
       log_checked_(player.Events().LogSinceStart().size()),
       scene_(player.Engine().ActiveSceneName()),
-      way_out_at_(player.Engine().GetClock().UnscaledNow()) {}
+      way_out_at_(player.Engine().GetClock().UnscaledNow()),
+      ads_(player.Engine()) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
-  for (std::string found : {CheckLog(), CheckCash(screen), CheckTime(screen), CheckAds(), CheckWayOut(screen)}) {
+  for (std::string found :
+       {CheckLog(), CheckCash(screen), CheckTime(screen), CheckAds(), ads_.Check(), CheckWayOut(screen)}) {
     if (!found.empty()) return found;
   }
   return {};

@@ -5,11 +5,14 @@
 //   - the master volume is in [0, 1];
 //   - every scene offers a way out (a control a person could tap, or a platform overlay to
 //     close) within kWayOutSeconds of real time;
-//   - at most one full-screen ad is on screen;
+//   - at most one full-screen ad is on screen; no full-screen ad controller stays "showing"
+//     while none is, and the loads of each format stay within its retry rules
+//     (MonkeyAdInvariants.h);
 //   - no error line in the log, but the ads layer's reports of failed platform calls once the
 //     monkey has taken the network away (those the game logs on purpose).
 // A usable control that refuses its tap is the monkey's own check (Monkey.cpp).
 
+#include "app/MonkeyAdInvariants.h"
 #include "app/MonkeyScreen.h"
 
 #include <cstddef>
@@ -42,6 +45,7 @@ class MonkeyInvariants {
   std::string scene_;
   double way_out_at_ = 0;  // unscaled time a way out was last seen
   bool went_offline_ = false;  // the network has been away at some check of this run
+  MonkeyAdInvariants ads_;
 };
 
 }  // namespace app
