@@ -63,44 +63,46 @@ TEST(AdsStartupCommandsTest, AStartThatGoesWrongAtTheBootIsMendedByTheMenu) {
   }
 }
 
-TEST(AdsStartupCommandsTest, FetchesThatKeepFailingEndInTheFallbackAndItNeverUndoesAnApply) {
-  const GameRun failing = RunGame(
-      "remote fail fetch 20\n"
-      "wait 27.2\n"
-      "expect scene MainMenu\n"
-      "expect log \"Max retry attempts reached for config fetch. Using fallback configuration.\"\n"
-      "expect remote-data adsFunctionaltyAndroid true\n"
-      "expect remote-data AndroidBannerControl true\n");
-  EXPECT_EQ(failing.status, 0) << failing.output;
-
-  // Switched off remotely, then offline at the next scene's start: ads stay off.
-  const GameRun off = RunGame(
-      "remote set Android_AdsFunctionality \"false\"\n"
-      "wait 2.4\n"
-      "net offline\n"
-      "wait 0.3\n"
-      "expect scene Splash\n"
-      "expect log \"Keeping the remote configuration applied earlier in this run\"\n"
-      "expect remote-data adsFunctionaltyAndroid false\n");
-  EXPECT_EQ(off.status, 0) << off.output;
-}
-
-// The network drops during the menu's loading sequence: the rectangle shown beside the
-// loading panel is hidden at its end all the same, and gone in the next scene.
-TEST(AdsStartupCommandsTest, GoingOfflineDuringATransitionLeavesNoRectangleOnScreen) {
-  const GameRun run = RunGame(
-      "wait 13\n"
-      "tap PlayButton\n"
-      "frames 5\n"
-      "expect banner bottom-right shown\n"
-      "wait 1\n"
-      "net offline\n"
-      "wait 6.1\n"
-      "expect scene ModeSelection\n"
-      "expect banner bottom-right hidden\n"
-      "wait 1.1\n"
-      "expect banner bottom-right absent\n");
-  EXPECT_EQ(run.status, 0) << run.output;
+// What a person meets when the network or the services keep misbehaving.
+TEST(AdsStartupCommandsTest, TheAdsLayerRecoversFromFailuresThatLast) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"fetches that keep failing end in the fallback in the menu",
+       "remote fail fetch 20\n"
+       "wait 27.2\n"
+       "expect scene MainMenu\n"
+       "expect log \"Max retry attempts reached for config fetch. Using fallback configuration.\"\n"
+       "expect remote-data adsFunctionaltyAndroid true\n"
+       "expect remote-data AndroidBannerControl true\n"},
+      {"switched off remotely, then offline at the next scene's start: ads stay off",
+       "remote set Android_AdsFunctionality \"false\"\n"
+       "wait 2.4\n"
+       "net offline\n"
+       "wait 0.3\n"
+       "expect scene Splash\n"
+       "expect log \"Keeping the remote configuration applied earlier in this run\"\n"
+       "expect remote-data adsFunctionaltyAndroid false\n"},
+      {"offline during the menu's loading sequence: the rectangle is hidden, then released",
+       "wait 13\n"
+       "tap PlayButton\n"
+       "frames 5\n"
+       "expect banner bottom-right shown\n"
+       "wait 1\n"
+       "net offline\n"
+       "wait 6.1\n"
+       "expect scene ModeSelection\n"
+       "expect banner bottom-right hidden\n"
+       "wait 1.1\n"
+       "expect banner bottom-right absent\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameRun run = RunGame(c.script);
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
 }
 
 TEST(AdsStartupCommandsTest, UnknownFieldsAndValuesAreScriptErrors) {

@@ -3,7 +3,8 @@
 // for 4 hours of the device's local time after it loaded, and shows it when the application
 // comes back to the foreground. The first controller lives for the whole run (Instance); a
 // later one destroys its own object. It reloads at once after a close, 5 s after a failed
-// show and 30 s after a failed load (scaled time, by the delayed call "LoadAppOpenAd").
+// show and 30 s after a failed load (scaled time, by the delayed call "LoadAppOpenAd"); one
+// reload is pending at a time, the sooner of two, and a load that succeeds drops it.
 //
 // The SDK's load completion, the ad's events and the app-visibility reports arrive on the
 // SDK's thread; each is handed to the main thread with a handle and dropped for a destroyed
