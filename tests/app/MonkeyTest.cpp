@@ -1,4 +1,3 @@
-#include "ads/ProcessWideState.h"
 #include "app/Monkey.h"
 #include "app/Player.h"
 #include "engine/app/Application.h"
@@ -22,9 +21,7 @@ struct MonkeyRun {
   std::string output;
 };
 
-// Each run is a start of the game in a fresh process.
 MonkeyRun RunMonkeyOn(const PlayerOptions& options, std::uint32_t seed, long long events) {
-  ads::ResetProcessWideState();
   std::ostringstream out;
   const int status = RunMonkey(options, seed, events, out);
   return {status, out.str()};

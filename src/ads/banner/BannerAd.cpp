@@ -7,6 +7,7 @@
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 
 #include <exception>
@@ -17,6 +18,12 @@ using engine::Log;
 using engine::RoutineWait;
 using platform::AdBannerSize;
 using platform::AdScreenCorner;
+
+engine::Handle<BannerAd> BannerAd::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshBanner("BannerAd::Instance", [] { BannerAd::Instance.Reset(); });
+}  // namespace
 
 void BannerAd::OnCreated() {
   if (BannerAd* first = Instance.Get(); first && first != this) {

@@ -6,6 +6,7 @@
 #include "ads/gate/AdUnitGate.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -21,6 +22,13 @@ using platform::LoadedAppOpenAd;
 
 namespace {
 constexpr const char* kLoadMethod = "LoadAppOpenAd";
+}  // namespace
+
+engine::Handle<AppOpenAdController> AppOpenAdController::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshAppOpen("AppOpenAdController::Instance",
+                                             [] { AppOpenAdController::Instance.Reset(); });
 }  // namespace
 
 // ---- lifecycle ----

@@ -4,6 +4,7 @@
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -19,6 +20,9 @@ using platform::RemoteConfigStatus;
 
 namespace {
 constexpr double kFallbackSettleSeconds = 0.1;
+
+const engine::ProcessWideReset kFreshApplied("whether a remote configuration was applied",
+                                             [] { RemoteAdsManager::configAppliedInProcess = false; });
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 

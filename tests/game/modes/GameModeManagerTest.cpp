@@ -1,10 +1,10 @@
 // The two game-mode managers in their real scenes: start steps, cash and rewards, pause and
 // the ways out of the scene, the end sequences and the long drive's progress and spots.
-#include "ads/ProcessWideState.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
@@ -38,24 +38,17 @@ const std::string kPauseHome = "Canvas/PausePanel/PauseHomeButton";
 const std::string kPauseRestart = "Canvas/PausePanel/PauseRestartButton";
 const std::string kWastedPanel = "Canvas/WastedPanel";
 
-void ResetProcessStatics() {
-  ads::ResetProcessWideState();
-  VehicleSettings::SetMode(MobileControlMode::TouchScreen);
-  GMOpenWorld::Instance.Reset();
-  GMLongDrive::Instance.Reset();
-}
-
 class GameModeTest : public ::testing::Test {
  protected:
   GameModeTest() {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     // The scenes' remote-configuration managers fetch a configuration that switches no ads
     // on: these are the game's steps with the ads layer idle.
     platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
     scenes::RegisterGameScenes(engine_);
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }
-  ~GameModeTest() override { ResetProcessStatics(); }
+  ~GameModeTest() override { engine::ProcessWideReset::NewProcess(); }
 
   // Loads the scene at normal time; its start steps run in the first frame.
   void Load(const std::string& scene) {
