@@ -4,7 +4,10 @@
 # with SIGKILL at a random moment, again and again, each game starting on the file the last
 # one left. After every kill the file must be sound (`--print-prefs` reads it) and hold every
 # key the printout last confirmed, with that value, unless the kill came after a later event
-# had begun (its writes are then the newer values: counted, not failed).
+# had begun (its writes are then the newer values: counted, not failed). Then what the game
+# sells: as many kills in the middle of car purchases and as many in timed refuels (the
+# tests' GameKillTrial, which runs 200 of each), after each of which a car must be unlocked
+# exactly when its price was taken and no fuel stored that was not paid for.
 #
 #   scripts/game-kill-trial.sh [KILLS] [PRESET]     (default 1000, preset default)
 set -euo pipefail
@@ -17,7 +20,7 @@ if ! [[ "$kills" =~ ^[1-9][0-9]*$ ]]; then
 fi
 ./scripts/setup.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target stuntdrive >/dev/null
+cmake --build --preset "$preset" --target stuntdrive stuntdrive_tests >/dev/null
 player="$(pwd)/build/$preset/stuntdrive"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -94,3 +97,7 @@ PY
 done
 echo "game kill trial: $kills kills (and $finished games that had quit first), the store sound after each;" \
   "$exact matched the last confirmation exactly, $newer held newer values written after it"
+GAME_KILL_TRIALS="$kills" "./build/$preset/tests/stuntdrive_tests" \
+  --gtest_filter='GameKillTrial.*' --gtest_brief=1
+echo "game kill trial: $kills kills during car purchases and $kills during timed refuels;" \
+  "every car unlocked exactly when paid for, no unpaid fuel stored"

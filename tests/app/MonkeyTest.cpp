@@ -4,6 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/state/CashBalance.h"
+#include "game/state/PrefsManager.h"
 #include "platform/ads/FullScreenAd.h"
 #include "scenes/SceneKit.h"
 
@@ -39,6 +41,19 @@ TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
   EXPECT_NE(first.output.find("> tap "), std::string::npos) << first.output;
 }
 
+TEST(MonkeyTest, OnFootItDragsTheViewOnTheScreenBeneathTheControls) {
+  PlayerOptions options;
+  options.first_scene = "DesertDrive";
+  // The look pad covers the screen beneath the controls: its drags start at its centre.
+  bool dragged = false;
+  for (std::uint32_t seed = 1; seed <= 8 && !dragged; ++seed) {
+    const MonkeyRun run = RunMonkeyOn(options, seed, 400);
+    EXPECT_EQ(run.status, 0) << run.output;
+    dragged = run.output.find("> pointer press 960 540") != std::string::npos;
+  }
+  EXPECT_TRUE(dragged);
+}
+
 // A scene with one button that breaks one invariant when a person taps it.
 PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
   PlayerOptions options;
@@ -47,6 +62,7 @@ PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
     engine.RegisterScene("Fault", [fault, with_button](engine::Scene& scene) {
       engine::SceneObject& canvas = scenes::MakeCanvas(scene);
       scenes::MakeText(canvas, "CashText", "");
+      scenes::MakeFullScreenPanel(canvas, "Cover", false);
       if (with_button) scenes::MakeButton(canvas, "FaultButton", "BREAK").OnClick.AddListener(fault);
     });
   };
@@ -71,6 +87,21 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          engine::FindInScene::Named("CashText")->GetComponent<engine::Text>()->SetValue("10");
        },
        "CashText shows \"10\" but the stored cash is 20"},
+      {"time stands still under a panel with no way on",
+       [] {
+         engine::Engine::Current().ActiveScene()->FindPath("Canvas/Cover")->SetActive(true);
+         engine::GameTime::SetScale(0);
+       },
+       "no control that nothing covers resumes or leaves it"},
+      {"cash changed by no pay or charge of the game",
+       [] { engine::Preferences().SetInt("Cash", game::PrefsManager::CashPref() + 7); },
+       "but the game's pays and charges since the start come to"},
+      {"a mission's cash paid twice",
+       [] {
+         game::PayMissionCash(500);
+         game::PayMissionCash(500);
+       },
+       "a win panel's mission cash was paid twice"},
       {"two full-screen ads",
        [] {
          engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");
