@@ -7,6 +7,7 @@
 #include "engine/scene/FindInScene.h"
 #include "game/modes/GMOpenWorld.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 
 #include <fmt/format.h>
 
@@ -65,11 +66,7 @@ void CarsCustomization::CheckUnlockCars() {
       engine::Log::Warning("The shop has no parking spot {}: car {} stays where the scene put it", spot_index, i);
       continue;
     }
-    engine::Transform& transform = car->GetTransform();
-    const engine::Transform& place = spot->GetTransform();
-    transform.SetPosition(place.Position());
-    transform.SetRotation(place.Rotation());
-    transform.SetLocalScale(place.LocalScale());
+    PlaceCarAtRest(*car, spot->GetTransform());
   }
 }
 
