@@ -39,15 +39,6 @@ void ForEachBehaviourIn(SceneObject& object, F fn) {
   };
   VisitTree(object, visit);
 }
-
-// Marks a stretch in which freeing a scene would free a caller further up the stack.
-struct Busy {
-  explicit Busy(int& busy) : busy_(busy) { ++busy_; }
-  ~Busy() { --busy_; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-  int& busy_;
-};
 }  // namespace
 
 Engine::Engine(Settings settings)
@@ -70,6 +61,8 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
+  Busy busy(*this);
+  destroying_ = true;
   // Other threads stop first, so that nothing posts into a half-destroyed engine: the
   // platform services' threads are joined, then whatever else asked to hear of it.
   services_shut_down_ = true;
@@ -132,9 +125,13 @@ bool Engine::RequestSceneLoad(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
+  if (destroying_) {
+    Log::Error("Scene \"{}\" cannot be loaded: the engine is being destroyed", name);
+    return false;
+  }
   if (busy_ > 0) {
-    Log::Error("Scene \"{}\" cannot be loaded at once while a frame or a scene load runs; use SceneLoader::Load, "
-               "which loads it at the end of the frame",
+    Log::Error("Scene \"{}\" cannot be loaded at once while a frame, a scene load or a behaviour's code runs; use "
+               "SceneLoader::Load, which loads it at the end of the frame",
                name);
     return false;
   }
@@ -152,7 +149,7 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::SwitchScene(const std::string& name) {
-  Busy busy(busy_);
+  Busy busy(*this);
   if (active_) {
     std::unique_ptr<Scene> old = std::move(active_);
     // Every object is disabled before any is torn down, as one scene ends. Teardown hooks may
@@ -201,7 +198,7 @@ void Engine::Step() {
     StepWhileSuspended();
     return;
   }
-  Busy busy(busy_);
+  Busy busy(*this);
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   if (Suspended()) return;  // the pause was delivered: this frame ends at its event step

@@ -117,7 +117,9 @@ class Engine {
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
   // Loads a scene at once (the application's first scene, before the first frame). Refused,
-  // with an error in the log, while a frame or a scene load runs: it would free its caller.
+  // with an error in the log, wherever a scene or the engine is being built, run or torn
+  // down (a frame, a scene load, a behaviour's hook, routine or call by name between frames,
+  // the engine's destruction): it would free its caller.
   bool LoadSceneNow(std::string_view name);
   // Loads at the end of the current frame; an unknown name logs an error and changes nothing.
   bool RequestSceneLoad(std::string_view name);
@@ -255,7 +257,21 @@ class Engine {
   Scene* loading_ = nullptr;  // the scene whose builder runs
   std::string pending_scene_;
   CallbackList<const SceneLoadedEvent&> scene_loaded_;
-  int busy_ = 0;  // > 0 while a frame or a scene load runs
+  // Marks a stretch in which a scene or the engine is being built, run or torn down: a
+  // frame, a scene load, a behaviour's code called between frames, the engine's destruction.
+  // Loading a scene at once then would free a caller further up the stack.
+  class Busy {
+   public:
+    explicit Busy(Engine& engine) : busy_(engine.busy_) { ++busy_; }
+    ~Busy() { --busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    int& busy_;
+  };
+  int busy_ = 0;
+  bool destroying_ = false;
   int suspensions_ = 0;     // pauses delivered and not yet resumed
   int resumes_posted_ = 0;  // resumes posted and not yet delivered
 
