@@ -177,6 +177,7 @@ void Engine::SwitchScene(const std::string& name) {
     if (SceneObject* r = root.Get()) VisitTree(*r, activate);
   }
   components_.Sweep();
+  HierarchyChanged();
   Notify([&](EngineObserver& o) { o.OnSceneLoaded(*active_); });
   scene_loaded_.Invoke(SceneLoadedEvent{name});
 }
@@ -188,6 +189,7 @@ void Engine::PersistAcrossScenes(SceneObject& object) {
   if (!owned) return;
   root.SetSceneRecursive(persistent_);
   persistent_.AdoptRoot(std::move(owned));
+  HierarchyChanged();
 }
 
 // ---- frames ----
@@ -363,9 +365,12 @@ void Engine::CompactBehaviours() {
   fixed_step_behaviours_.Compact();
 }
 
-void Engine::ComponentAdded(Component& component) { components_.Added(component); }
+void Engine::ComponentAdded(Component& component) {
+  components_.Added(component);
+  HierarchyChanged();
+}
 
-ComponentIndex::Members& Engine::ComponentsOfType(int slot, ComponentIndex::Test test) {
+ComponentIndex::Entry& Engine::ComponentsOfType(int slot, ComponentIndex::Test test) {
   return components_.Of(slot, test, [this](const std::function<void(Component&)>& fn) {
     auto visit = [&](SceneObject& o) {
       for (const auto& c : o.Components()) fn(*c);
@@ -412,6 +417,8 @@ void Engine::DestroyPending() {
           component->MarkTornDown();
         }
         std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
+        components_.Died(1);
+        HierarchyChanged();
       }
     }
     destroy_batch_.clear();
@@ -446,11 +453,15 @@ void Engine::TearDownTree(SceneObject& object) {
   // Hooks may add children or components meanwhile.
   const Handle<SceneObject> root(&object);
   DisableThenTearDown([&] { return std::vector<Handle<SceneObject>>{root}; }, [](SceneObject&) { return true; });
-  auto mark = [](SceneObject& o) {
+  size_t died = 0;
+  auto mark = [&died](SceneObject& o) {
     for (const auto& c : o.Components()) c->MarkTornDown();
+    died += o.Components().size();
     o.MarkTornDown();
   };
   VisitTree(object, mark);
+  components_.Died(died);
+  HierarchyChanged();
 }
 
 void Engine::FreeTornDown(std::vector<SceneObject*>& objects) {

@@ -208,8 +208,12 @@ class Engine {
   // Every live behaviour, in creation order (entries may be null while a frame runs).
   const std::vector<SceneBehaviour*>& Behaviours() const { return behaviours_.Items(); }
 
-  // The components of one type that FindInScene::First looks through.
-  ComponentIndex::Members& ComponentsOfType(int slot, ComponentIndex::Test test);
+  // The components of one type that FindInScene::First looks through, with its last answer.
+  ComponentIndex::Entry& ComponentsOfType(int slot, ComponentIndex::Test test);
+  // Changes whenever what FindInScene::First could answer may change: a component added or
+  // destroyed, an object activated, deactivated, moved or destroyed, a scene loaded.
+  unsigned long long HierarchyVersion() const { return hierarchy_version_; }
+  void HierarchyChanged() { ++hierarchy_version_; }
 
  private:
   friend class SceneObject;
@@ -272,6 +276,7 @@ class Engine {
   };
   int busy_ = 0;
   bool destroying_ = false;
+  unsigned long long hierarchy_version_ = 1;
   int suspensions_ = 0;     // pauses delivered and not yet resumed
   int resumes_posted_ = 0;  // resumes posted and not yet delivered
 

@@ -11,6 +11,7 @@ SceneBehaviour::~SceneBehaviour() {
   if (!torn_down_) {
     if (Engine* engine = Engine::TryCurrent()) {
       engine->Routines().StopAll(routines_);
+      engine->DelayedCalls().CancelAll(*this);
       engine->UnregisterBehaviour(*this);
     }
   }
@@ -82,8 +83,9 @@ void SceneBehaviour::TearDown() {
   torn_down_ = true;
   Engine& engine = Engine::Current();
   engine.Routines().StopAll(routines_);
+  engine.DelayedCalls().CancelAll(*this);
   engine.UnregisterBehaviour(*this);
-  MarkTornDown();  // its pending delayed calls hold a handle and are dropped
+  MarkTornDown();
 }
 
 void SceneBehaviour::StartRoutine(TimedRoutine routine, std::string name) {
