@@ -1,5 +1,6 @@
 #include "scenes/WorldKit.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,11 @@ void ShapeZone(engine::SceneObject& zone, const glm::vec3& position, const glm::
   box.SetCenter(glm::vec3(0.0f, size.y * 0.5f, 0.0f));
   box.SetTrigger(true);
 }
+
+engine::SceneObject& AddSplash(engine::SceneObject& water) {
+  water.AddComponent<engine::AudioSource>(engine::AudioClip{"splash", 1.5});
+  return water;
+}
 }  // namespace
 
 engine::SceneObject& MakeZone(engine::SceneObject& parent, std::string name, const glm::vec3& position,
@@ -45,6 +51,16 @@ engine::SceneObject& MakeZone(engine::Scene& scene, std::string name, const glm:
   engine::SceneObject& zone = scene.CreateObject(std::move(name));
   ShapeZone(zone, position, size, tag);
   return zone;
+}
+
+engine::SceneObject& MakeWaterZone(engine::SceneObject& parent, std::string name, const glm::vec3& position,
+                                   const glm::vec3& size) {
+  return AddSplash(MakeZone(parent, std::move(name), position, size, "Water"));
+}
+
+engine::SceneObject& MakeWaterZone(engine::Scene& scene, std::string name, const glm::vec3& position,
+                                   const glm::vec3& size) {
+  return AddSplash(MakeZone(scene, std::move(name), position, size, "Water"));
 }
 
 platform::VehicleController& MakeCar(engine::SceneObject& car, int number, const glm::vec3& position,

@@ -4,6 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/state/CashBalance.h"
+#include "game/state/PrefsManager.h"
 #include "scenes/SceneKit.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,7 @@ PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
     engine.RegisterScene("Fault", [fault, with_button](engine::Scene& scene) {
       engine::SceneObject& canvas = scenes::MakeCanvas(scene);
       scenes::MakeText(canvas, "CashText", "");
+      scenes::MakeFullScreenPanel(canvas, "Cover", false);
       if (with_button) scenes::MakeButton(canvas, "FaultButton", "BREAK").OnClick.AddListener(fault);
     });
   };
@@ -70,6 +73,21 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          engine::FindInScene::Named("CashText")->GetComponent<engine::Text>()->SetValue("10");
        },
        "CashText shows \"10\" but the stored cash is 20"},
+      {"time stands still under a panel with no way on",
+       [] {
+         engine::Engine::Current().ActiveScene()->FindPath("Canvas/Cover")->SetActive(true);
+         engine::GameTime::SetScale(0);
+       },
+       "no control that nothing covers resumes or leaves it"},
+      {"cash changed by no pay or charge of the game",
+       [] { engine::Preferences().SetInt("Cash", game::PrefsManager::CashPref() + 7); },
+       "but the game's pays and charges since the start come to"},
+      {"a mission's cash paid twice",
+       [] {
+         game::PayMissionCash(500);
+         game::PayMissionCash(500);
+       },
+       "a win panel's mission cash was paid twice"},
       {"two full-screen ads",
        [] {
          engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");

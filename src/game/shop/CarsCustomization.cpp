@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
 #include "game/modes/GMOpenWorld.h"
+#include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 #include "game/vehicle/CarPlacement.h"
 
@@ -128,7 +129,7 @@ engine::TimedRoutine CarsCustomization::HairCoinTransection(int car, int price) 
     NotEnoughCash();
     co_return;
   }
-  PrefsManager::CashPref(cash - price);
+  AddToCashBalance(-price);
   if (GMOpenWorld* manager = engine::FindInScene::First<GMOpenWorld>()) manager->CashUpdate();
   SetText(errorText, kUnlockedText);
   if (engine::AudioSource* sound = getRewardSound.Get()) {

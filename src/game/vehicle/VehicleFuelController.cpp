@@ -83,12 +83,6 @@ void VehicleFuelController::OnFocusChanged(bool has_focus) {
   if (!has_focus) SaveFuelValue();
 }
 
-void VehicleFuelController::OnDisabled() {
-  // Deactivating the object ends its routines: a timed refuel under way ends with them,
-  // unpaid, and the burn goes on.
-  if (!Owner().ActiveInHierarchy()) isRefueling = false;
-}
-
 void VehicleFuelController::OnTeardown() { SaveFuelValue(); }
 
 // ---- the level ----

@@ -74,7 +74,6 @@ class VehicleFuelController : public engine::SceneBehaviour {
   void OnFrame() override;
   void OnSuspend(bool paused) override;
   void OnFocusChanged(bool has_focus) override;
-  void OnDisabled() override;
   void OnTeardown() override;
 
   // The refuel button.
