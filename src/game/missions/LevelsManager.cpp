@@ -11,6 +11,7 @@
 #include "game/missions/MissionScene.h"
 #include "game/modes/GMOpenWorld.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 #include "platform/minimap/MinimapMarker.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,11 +30,6 @@ void SetButtonShown(const engine::Handle<engine::Button>& button, bool shown) {
 void ReleaseConstraints(platform::VehicleController* car) {
   engine::PhysicsBody* body = car ? car->Body() : nullptr;
   if (body) body->SetConstraints(engine::BodyConstraints::None);
-}
-
-void TakePose(engine::SceneObject& object, const engine::Transform& pose) {
-  object.GetTransform().SetPosition(pose.Position());
-  object.GetTransform().SetRotation(pose.Rotation());
 }
 
 void ShowPlayerBody(engine::SceneObject& player) {
@@ -157,8 +153,7 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
   ReleaseConstraints(DrivenCar());
   if (engine::SceneObject* car = SelectedCar()) {
     if (engine::SceneObject* start = LevelElement(carPositions, "start pose")) {
-      TakePose(*car, start->GetTransform());
-      car->GetTransform().SetLocalScale(start->GetTransform().LocalScale());
+      PlaceCarAtRest(*car, start->GetTransform());
     }
   }
   SetShown(SelectedCar(), true);
@@ -205,7 +200,7 @@ void LevelsManager::SetNextLvlPlayerPosition() {
     player->SetActive(true);
     player->SetParent(nullptr, true);
   }
-  if (engine::SceneObject* car = SelectedCar(); car && trigger) TakePose(*car, trigger->GetTransform());
+  if (engine::SceneObject* car = SelectedCar(); car && trigger) PlaceCarAtRest(*car, trigger->GetTransform());
   if (driven) {
     ReleaseConstraints(driven);
     SetShown(OptionalChild(&driven->Owner(), 0), true);
