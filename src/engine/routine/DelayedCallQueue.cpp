@@ -56,14 +56,16 @@ void DelayedCallQueue::Remove(int slot) {
 
 bool DelayedCallQueue::AddUnlessSooner(SceneBehaviour& owner, std::string_view method, double seconds) {
   const double due = clock_.Now() + seconds;
-  auto pending = [&](const Entry& e) { return !e.dead && e.method == method && e.owner.Get() == &owner; };
-  for (const Entry& e : entries_) {
-    if (pending(e) && e.due <= due + Clock::kEpsilon) return false;
+  auto pending = [&](const Call& call) { return call.method == method && call.owner.Get() == &owner; };
+  for (int slot = HeadOf(owner); slot >= 0; slot = calls_[static_cast<size_t>(slot)].next) {
+    const Call& call = calls_[static_cast<size_t>(slot)];
+    if (pending(call) && call.due <= due + Clock::kEpsilon) return false;
   }
-  for (Entry& e : entries_) {
-    if (pending(e)) e.dead = true;
+  for (int slot = HeadOf(owner); slot >= 0;) {
+    const int next = calls_[static_cast<size_t>(slot)].next;
+    if (pending(calls_[static_cast<size_t>(slot)])) Remove(slot);
+    slot = next;
   }
-  Sweep();
   Add(owner, method, seconds);
   return true;
 }
