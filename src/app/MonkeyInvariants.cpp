@@ -5,6 +5,10 @@
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/FindInScene.h"
+#include "game/flow/StateChangeController.h"
+#include "game/shop/CarsCustomization.h"
+#include "game/state/PrefsManager.h"
 
 #include <fmt/format.h>
 
@@ -34,10 +38,102 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
-  for (std::string found : {CheckLog(), CheckCash(screen), CheckTime(screen), CheckAds(), CheckWayOut(screen)}) {
+  for (std::string found : {CheckLog(), CheckCash(screen), CheckTime(screen), CheckAds(), CheckWayOut(screen),
+                            CheckUnlocksAndRewardsPaid(), CheckVolumeBack(screen)}) {
     if (!found.empty()) return found;
   }
   return {};
+}
+
+void MonkeyInvariants::BeforeLine(const std::string& line) {
+  const engine::ScreenOverlays& overlays = player_.Engine().Overlays();
+  closing_ad_ = line == "ads close" && IsFullScreenAd(overlays.Top()) ? std::string(overlays.Top()) : std::string();
+  if (line == "app pause" && !app_paused_) {
+    app_paused_ = true;
+    if (!away_.active) GoAway(panel_);
+  }
+  if (line == "app resume") app_paused_ = false;
+}
+
+std::string MonkeyInvariants::AfterLine(const std::string& line, bool done) {
+  if (line != "ads close" || !done || closing_ad_.empty()) return {};
+  for (const std::string& overlay : player_.Engine().Overlays().All()) {
+    if (overlay == closing_ad_) return fmt::format("the person closed {}, and it is still on screen", closing_ad_);
+  }
+  return {};
+}
+
+namespace {
+
+// The amounts the store's flags stand for: a shop car's price is taken with its unlock, a
+// visit's reward paid with its flag.
+struct PaidFlag {
+  std::string key;
+  int cash;  // what "Cash" moves by when the flag is set
+};
+
+std::vector<PaidFlag> PaidFlags() {
+  std::vector<PaidFlag> flags;
+  const auto* shop = engine::FindInScene::First<game::CarsCustomization>();
+  for (int car = 0; car < game::keys::kShopCars; ++car) {
+    const bool priced = shop && car < static_cast<int>(shop->carPrices.size());
+    // With no shop in the scene nothing can be bought: any unlock there is unpaid.
+    flags.push_back({game::keys::CarUnlock(car), priced ? -shop->carPrices[static_cast<size_t>(car)] : 0});
+  }
+  flags.push_back({std::string(game::keys::kYoutubeSub), game::StateChangeController::kVisitReward});
+  flags.push_back({std::string(game::keys::kInstaFollow), game::StateChangeController::kVisitReward});
+  return flags;
+}
+
+}  // namespace
+
+std::string MonkeyInvariants::CheckUnlocksAndRewardsPaid() {
+  const engine::PreferenceStore& store = player_.Engine().Preferences();
+  auto value = [&](std::string_view key) { return store.HasKey(key) ? store.GetInt(key) : 0; };
+  // An unset balance reads as the game's starting cash.
+  std::map<std::string, int> now{{std::string(kCashKey), game::PrefsManager::CashPref()}};
+  const std::vector<PaidFlag> flags = PaidFlags();
+  for (const PaidFlag& flag : flags) now[flag.key] = value(flag.key);
+  std::map<std::string, int> before = std::move(last_paid_);
+  last_paid_ = now;
+  if (before.empty()) return {};
+  int owed = 0;
+  std::vector<std::string> set;
+  for (const PaidFlag& flag : flags) {
+    const bool was = before[flag.key] == 1, is = now[flag.key] == 1;
+    if (was && !is) return fmt::format("\"{}\" was taken back after it was paid for", flag.key);
+    if (!was && is) {
+      owed += flag.cash;
+      set.push_back(fmt::format("\"{}\" ({:+})", flag.key, flag.cash));
+    }
+  }
+  const int moved = now[std::string(kCashKey)] - before[std::string(kCashKey)];
+  if (!set.empty() && moved != owed) {
+    return fmt::format("{} set with \"Cash\" moving by {:+}, not {:+}", fmt::join(set, ", "), moved, owed);
+  }
+  return {};
+}
+
+void MonkeyInvariants::GoAway(const std::string& panel) {
+  away_ = Away{true, player_.Engine().App().MasterVolume(), game::PrefsManager::SoundPref(),
+                std::string(player_.Engine().ActiveSceneName()), panel};
+}
+
+std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
+  bool ad = false;
+  for (const std::string& overlay : player_.Engine().Overlays().All()) ad = ad || IsFullScreenAd(overlay);
+  // An ad that came up in this event: the volume as the game left it with the ad shown.
+  if (ad && !ad_up_ && !away_.active) GoAway(screen.full_screen_panel);
+  ad_up_ = ad;
+  panel_ = screen.full_screen_panel;
+  if (!away_.active || ad || app_paused_) return {};
+  const Away away = away_;
+  away_.active = false;
+  const bool moved_on = player_.Engine().ActiveSceneName() != away.scene || screen.full_screen_panel != away.panel ||
+                        game::PrefsManager::SoundPref() != away.sound;
+  const float volume = player_.Engine().App().MasterVolume();
+  if (moved_on || volume == away.volume) return {};
+  return fmt::format("the volume is {} after the person came back, not {} as before", volume, away.volume);
 }
 
 std::string MonkeyInvariants::CheckCash(const ScreenView& screen) const {
