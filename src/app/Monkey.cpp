@@ -131,6 +131,8 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   engine::Engine& engine = player_.Engine();
   const std::string_view overlay = engine.Overlays().Top();
   const double short_wait = random_.Chance(0.8) ? random_.Between(0.05, 1.0) : random_.Between(1.0, 5.0);
+  // Away from the game (an ad clicked through to the browser): a person comes back to it.
+  if (overlay.empty() && engine.Suspended()) return {"wait " + Seconds(short_wait), "app resume", "frames 1"};
   if (!overlay.empty()) {
     // Only the overlay takes touches; a person answers it or waits.
     if (random_.Chance(0.5)) return {"wait " + Seconds(short_wait)};
@@ -153,8 +155,9 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   // only poking at the screen).
   const bool can_steer = screen.full_screen_panel.empty() && reach_.CanSteer();
   const Choice choices[] = {
-      {kTap, screen.buttons.empty() ? 0 : 40},
-      {kSteer, can_steer ? 60 : 0},
+      // At the wheel a person's hands are mostly on the pedals and the wheel.
+      {kTap, screen.buttons.empty() ? 0 : (!can_steer ? 40 : reach_.InCar() ? 8 : 25)},
+      {kSteer, can_steer ? 70 : 0},
       {kSlide, screen.sliders.empty() ? 0 : 6},
       {kPad, screen.pads.empty() ? 0 : 6},
       {kTouchAnywhere, 3},

@@ -126,7 +126,7 @@ std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
   if (ad && !ad_up_ && !away_.active) GoAway(screen.full_screen_panel);
   ad_up_ = ad;
   panel_ = screen.full_screen_panel;
-  if (!away_.active || ad || app_paused_) return {};
+  if (!away_.active || ad || app_paused_ || player_.Engine().Suspended()) return {};
   const Away away = away_;
   away_.active = false;
   const bool moved_on = player_.Engine().ActiveSceneName() != away.scene || screen.full_screen_panel != away.panel ||

@@ -63,11 +63,12 @@ std::string Seconds(double seconds) { return fmt::format("{:.2f}", seconds); }
 }  // namespace
 
 const ScreenControl& MonkeyReach::PickControl(const std::vector<ScreenControl>& controls) {
-  // Weights 1 / (1 + taps), in whole units so the choice is the same on every platform.
+  // Weights 1 / (1 + taps)², in whole units so the choice is the same on every platform.
   std::vector<long long> weights;
   long long total = 0;
   for (const ScreenControl& control : controls) {
-    weights.push_back(1'000'000 / (1 + coverage_.Taps(MonkeyCoverage::Key(player_, control.path))));
+    const long long taps = coverage_.Taps(MonkeyCoverage::Key(player_, control.path));
+    weights.push_back(std::max(1LL, 1'000'000 / ((1 + taps) * (1 + taps))));
     total += weights.back();
   }
   long long pick = static_cast<long long>(random_.Next() % static_cast<std::uint64_t>(total));

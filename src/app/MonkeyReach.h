@@ -27,8 +27,9 @@ class MonkeyReach {
 
   // A control to tap, the rarely tapped ones more likely; `controls` is not empty.
   const ScreenControl& PickControl(const std::vector<ScreenControl>& controls);
-  // Whether there is a place to go to in this scene now.
+  // Whether there is a place to go to in this scene now; whether the person drives a car.
   bool CanSteer();
+  bool InCar() { return FindMover().in_car; }
   // The lines of one step toward the place chosen (a walk, a drive, a drag of the view).
   std::vector<std::string> Steer(const ScreenView& screen);
   // After an event: the scene surveyed, the places the person is in or beside met.
