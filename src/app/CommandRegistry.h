@@ -1,7 +1,8 @@
 #pragma once
 // The player's script commands, by name. A name is one word ("wait") or two ("expect scene",
 // "app pause"); a line runs the command named by its first two words when there is one, else
-// by its first word. Later parts add their commands in RegisterPlayerExtensions.
+// by its first word. Beyond the built-in commands, each area of the game registers its own
+// in RegisterPlayerExtensions.
 
 #include <functional>
 #include <string>

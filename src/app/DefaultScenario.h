@@ -1,7 +1,7 @@
 #pragma once
 // The player's built-in default scenario: the files scenarios/default/*.play, in file-name
-// order, compiled into the executable at build time. Every part of the game adds its steps
-// as a file there, so the README's main command plays the whole game as it stands.
+// order, compiled into the executable at build time: one file for each area of the game, so
+// the README's main command plays the whole game.
 
 #include <span>
 #include <string>

@@ -34,7 +34,7 @@ class EventPrinter : public engine::EngineObserver, public engine::LogSink {
 
   // "[   9.50] " at the current game time.
   std::string TimePrefix() const;
-  // Prints an event line (not when quiet). Later parts print their platform's events here.
+  // Prints an event line (not when quiet); the platform's events come here too.
   void Event(std::string_view line);
 
   // After every frame: prints the frame's text changes.

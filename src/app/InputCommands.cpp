@@ -23,7 +23,7 @@ void Wait(Player& player, const Args& args) { player.StepSeconds(ParseNonNegativ
 std::string WhyNotTouchable(Player& player, const engine::SceneObject& object, std::string why) {
   if (!why.empty()) return why;
   if (const std::string cover = CoveredBy(player, object); !cover.empty()) return "covered by " + cover;
-  if (player.Engine().Suspended()) return "the application is paused (in the background)";
+  if (player.Engine().Away()) return "the application is paused (in the background)";
   return {};
 }
 

@@ -6,8 +6,8 @@
 
 namespace app {
 
-// Each part adds its own Register...(commands, sections) call here, kept in its own file of
-// src/app/ (e.g. DrivingCommands.cpp). A command is a name of one or two words, its usage
+// Each area of the game registers its commands and sections here, from its own file of
+// src/app/ (CarCommands.cpp, AdsCommands.cpp, ...). A command is a name of one or two words, its usage
 // and help line, its argument counts and a handler that throws ScriptError for a mistake;
 // a section is a title and a function returning its lines.
 void RegisterPlayerExtensions(CommandRegistry& commands, ScreenSections& sections) {

@@ -1,7 +1,7 @@
 #pragma once
-// The place where later parts of the game teach the player their commands (driving, walking,
-// ad fill, remote configuration, consent status) and their `screen` sections (banners,
-// full-screen ads, the consent form).
+// Registers the player's commands for each area of the game beyond the built-in ones (driving,
+// walking, ad fill, remote configuration, consent status) and their `screen` sections
+// (banners, full-screen ads, the consent form).
 
 #include "app/CommandRegistry.h"
 #include "app/ScreenSections.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Extra sections of the `screen` printout: what the platform shows over the game (banners,
-// full-screen ads, the consent form). Later parts add theirs in RegisterPlayerExtensions.
+// full-screen ads, the consent form), registered in RegisterPlayerExtensions.
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Where things stand in the two game scenes' worlds, in world units (y up, the ground at
-// y = 0). The scene builders place their objects here, and later parts of the game take
-// their places from here too (level zones, shop zones, parking spots, stations).
+// y = 0). The scene builders take every place from here (level zones, shop zones, parking
+// spots, stations), and so do the tests and the player's tools that need them.
 
 #include <glm/glm.hpp>
 

@@ -157,23 +157,7 @@ void Engine::SwitchScene(const std::string& name) {
     std::unique_ptr<Scene> old = std::move(active_);
     // Every object is disabled before any is torn down, as one scene ends. Teardown hooks may
     // create objects in the old scene: they are disabled and torn down in a further pass.
-    for (size_t torn = 0, seen = 0;; seen = torn) {
-      const std::vector<Handle<SceneObject>> roots = RootsOf(*old);
-      for (const auto& root : roots) {
-        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
-          ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
-        }
-      }
-      for (const auto& root : roots) {
-        if (SceneObject* r = root.Get(); r && &r->GetScene() == old.get()) {
-          ForEachBehaviourIn(*r, [&](SceneBehaviour& b) {
-            if (!b.torn_down_) ++torn;
-            b.TearDown();
-          });
-        }
-      }
-      if (torn == seen) break;
-    }
+    DisableThenTearDown([&] { return RootsOf(*old); }, [&](SceneObject& r) { return &r.GetScene() == old.get(); });
     for (const auto& root : RootsOf(*old)) {
       if (SceneObject* r = root.Get()) TearDownTree(*r);  // marks what is left
     }
@@ -438,16 +422,33 @@ void Engine::DestroyPending() {
   if (!torn_down_.empty()) FreeTornDown(torn_down_);
 }
 
-void Engine::TearDownTree(SceneObject& object) {
-  // Hooks may add children or components meanwhile: repeat until a pass finds nothing new.
+template <typename Roots, typename Keep>
+void Engine::DisableThenTearDown(Roots roots, Keep keep) {
+  // Every behaviour is disabled before any is torn down; a pass that tore down nothing new
+  // ends it (teardown hooks may create objects or components under the roots).
   for (size_t torn = 0, seen = 0;; seen = torn) {
-    ForEachBehaviourIn(object, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
-    ForEachBehaviourIn(object, [&](SceneBehaviour& b) {
-      if (!b.torn_down_) ++torn;
-      b.TearDown();
-    });
+    const std::vector<Handle<SceneObject>> list = roots();
+    for (const auto& handle : list) {
+      if (SceneObject* r = handle.Get(); r && keep(*r)) {
+        ForEachBehaviourIn(*r, [](SceneBehaviour& b) { b.ObjectDeactivated(); });
+      }
+    }
+    for (const auto& handle : list) {
+      if (SceneObject* r = handle.Get(); r && keep(*r)) {
+        ForEachBehaviourIn(*r, [&](SceneBehaviour& b) {
+          if (!b.torn_down_) ++torn;
+          b.TearDown();
+        });
+      }
+    }
     if (torn == seen) break;
   }
+}
+
+void Engine::TearDownTree(SceneObject& object) {
+  // Hooks may add children or components meanwhile.
+  const Handle<SceneObject> root(&object);
+  DisableThenTearDown([&] { return std::vector<Handle<SceneObject>>{root}; }, [](SceneObject&) { return true; });
   auto mark = [](SceneObject& o) {
     for (const auto& c : o.Components()) c->MarkTornDown();
     o.MarkTornDown();

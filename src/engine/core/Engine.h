@@ -162,6 +162,8 @@ class Engine {
   // True from the delivery of a pause to the delivery of its resume (a pause within a pause,
   // such as going to the background behind a full-screen ad, needs its own resume).
   bool Suspended() const { return suspensions_ > 0; }
+  // Paused with no resume posted: no frame runs, and the game's window takes no touch.
+  bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void PostFocus(bool has_focus);
 
   // Platform services, owned by the engine (see PlatformService.h): released at every
@@ -216,8 +218,6 @@ class Engine {
   void ComponentAdded(Component& component);
   void QueueStart(SceneBehaviour& behaviour);
 
-  // Paused with no resume posted: no frame runs, and the game's window takes no touch.
-  bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void StepWhileSuspended();
   void ReleaseServices();
   void DeliverEvents();
@@ -231,6 +231,10 @@ class Engine {
   // Disables, then tears down an object and its descendants, including objects its hooks
   // create meanwhile.
   void TearDownTree(SceneObject& object);
+  // Disables, then tears down, the behaviours under the roots that `roots()` returns and
+  // `keep` accepts, again while hooks add more.
+  template <typename Roots, typename Keep>
+  static void DisableThenTearDown(Roots roots, Keep keep);
   // Frees the objects torn down in this step, leaving each parent in one pass.
   void FreeTornDown(std::vector<SceneObject*>& objects);
   void CompactBehaviours();

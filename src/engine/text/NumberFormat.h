@@ -1,5 +1,5 @@
 #pragma once
-// Numbers written the way the game's texts are specified, in the .NET number styles:
+// Numbers written in the .NET number styles that the game's texts use:
 // - fixed ("{0:F1}"): the exact binary value of the float, rounded half away from zero to
 //   `decimals` places (12.25 gives "12.3", where printf would give "12.2");
 // - general ("{0}" of a float): the shortest digits that read back as the same float, fixed
