@@ -155,8 +155,8 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   // only poking at the screen).
   const bool can_steer = screen.full_screen_panel.empty() && reach_.CanSteer();
   const Choice choices[] = {
-      // At the wheel a person's hands are mostly on the pedals and the wheel.
-      {kTap, screen.buttons.empty() ? 0 : (!can_steer ? 40 : reach_.InCar() ? 8 : 25)},
+      // Where there is somewhere to go, taps come as often as the screen has something new.
+      {kTap, screen.buttons.empty() ? 0 : !can_steer ? 40 : std::max(4, static_cast<int>(40 * reach_.Novelty(screen.buttons)))},
       {kSteer, can_steer ? 70 : 0},
       {kSlide, screen.sliders.empty() ? 0 : 6},
       {kPad, screen.pads.empty() ? 0 : 6},

@@ -79,6 +79,15 @@ const ScreenControl& MonkeyReach::PickControl(const std::vector<ScreenControl>& 
   return controls.back();
 }
 
+double MonkeyReach::Novelty(const std::vector<ScreenControl>& controls) {
+  int least = -1;
+  for (const ScreenControl& control : controls) {
+    const int taps = coverage_.Taps(MonkeyCoverage::Key(player_, control.path));
+    if (least < 0 || taps < least) least = taps;
+  }
+  return least < 0 ? 0.0 : 1.0 / (1 + least);
+}
+
 MonkeyReach::Mover MonkeyReach::FindMover() {
   Mover mover;
   const auto* character = FindAnywhere<platform::OnFootCharacter>(player_);
@@ -116,8 +125,9 @@ std::vector<MonkeyReach::Place> MonkeyReach::FindPlaces(const Mover& mover) {
     if (IsWithin(&object, walker) || (mover.in_car && IsWithin(&object, car))) return;
     const std::string key = MonkeyCoverage::Key(player_, player_.Paths().DisplayPath(object));
     const engine::Transform& transform = object.GetTransform();
+    const size_t first = places.size();
     if (const auto* collider = object.GetComponent<engine::Collider>(); collider && collider->IsTrigger()) {
-      Place zone{key, transform.Position() + transform.Rotation() * collider->Center(), Kind::kZone};
+      Place zone{key, transform.Position() + transform.Rotation() * collider->Center(), Kind::kZone, 0.0f, glm::vec3(0.0f), glm::mat3(1.0f), {}};
       zone.axes = glm::mat3_cast(transform.Rotation());
       if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) zone.half = box->Size() * 0.5f;
       if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(collider)) zone.reach = ball->Radius();
@@ -125,9 +135,12 @@ std::vector<MonkeyReach::Place> MonkeyReach::FindPlaces(const Mover& mover) {
     }
     if (mover.in_car) return;
     if (object.GetComponent<platform::VehicleController>()) {
-      places.push_back({key, transform.Position(), Kind::kCar, kBesideCar});
+      places.push_back({key, transform.Position(), Kind::kCar, kBesideCar, glm::vec3(0.0f), glm::mat3(1.0f), {}});
     } else if (object.GetComponent<game::SimplePickupItem>() || object.GetComponent<game::InteractableObject>()) {
-      places.push_back({key, transform.Position(), Kind::kPickup, kBesidePickup});
+      places.push_back({key, transform.Position(), Kind::kPickup, kBesidePickup, glm::vec3(0.0f), glm::mat3(1.0f), {}});
+    }
+    for (size_t i = first; i < places.size(); ++i) {
+      if (object.Tag().Name() != "Untagged") places[i].tag = object.Tag().Name();
     }
   });
   return places;
@@ -152,7 +165,9 @@ void MonkeyReach::Observe() {
   const Mover mover = FindMover();
   if (!mover.exists) return;
   for (const Place& place : FindPlaces(mover)) {
-    if (Inside(place, mover)) coverage_.Met(place.key, mover.in_car);
+    if (!Inside(place, mover)) continue;
+    coverage_.Met(place.key, mover.in_car);
+    if (!place.tag.empty()) ++tag_met_[mover.in_car][place.tag];
   }
 }
 
@@ -170,8 +185,11 @@ std::optional<MonkeyReach::Place> MonkeyReach::ChooseTarget(const Mover& mover, 
   double total = 0;
   for (const Place& place : places) {
     const double met = coverage_.TimesMet(place.key, mover.in_car);
+    const auto& by_tag = tag_met_[mover.in_car];
+    const auto tagged = place.tag.empty() ? by_tag.end() : by_tag.find(place.tag);
+    const double kind_met = tagged == by_tag.end() ? 0 : tagged->second;
     const double distance = glm::length(Flat(place.at - mover.at));
-    weights.push_back(1.0 / ((1 + met) * (1 + met) * (1 + met)) / (1 + distance / 150.0));
+    weights.push_back(1.0 / ((1 + met) * (1 + met) * (1 + met)) / (1 + kind_met) / (1 + distance / 150.0));
     total += weights.back();
   }
   double pick = random_.Between(0, total);
