@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -28,13 +29,43 @@ bool IsWholeNumber(std::string_view text, long long* value) {
 
 bool IsFullScreenAd(std::string_view overlay) { return overlay.ends_with(" ad"); }
 
+// The amounts the store's flags stand for: a shop car's price is taken with its unlock, a
+// visit's reward paid with its flag.
+struct PaidFlag {
+  std::string key;
+  int cash;  // what "Cash" moves by when the flag is set
+  bool payable = true;  // false: nothing in the scene could set it (a car with no shop to sell it)
+};
+
+std::vector<PaidFlag> PaidFlags() {
+  std::vector<PaidFlag> flags;
+  const auto* shop = engine::FindInScene::First<game::CarsCustomization>();
+  for (int car = 0; car < game::keys::kShopCars; ++car) {
+    const bool priced = shop && car < static_cast<int>(shop->carPrices.size());
+    // With no shop in the scene nothing can be bought: any unlock there is unpaid.
+    flags.push_back({game::keys::CarUnlock(car), priced ? -shop->carPrices[static_cast<size_t>(car)] : 0, priced});
+  }
+  flags.push_back({std::string(game::keys::kYoutubeSub), game::StateChangeController::kVisitReward, true});
+  flags.push_back({std::string(game::keys::kInstaFollow), game::StateChangeController::kVisitReward, true});
+  return flags;
+}
+
+std::map<std::string, int> PaidState(const std::vector<PaidFlag>& flags) {
+  const engine::PreferenceStore& store = engine::Preferences();
+  // An unset balance reads as the game's starting cash.
+  std::map<std::string, int> state{{std::string(kCashKey), game::PrefsManager::CashPref()}};
+  for (const PaidFlag& flag : flags) state[flag.key] = store.HasKey(flag.key) ? store.GetInt(flag.key) : 0;
+  return state;
+}
+
 }  // namespace
 
 MonkeyInvariants::MonkeyInvariants(Player& player)
     : player_(player),
       log_checked_(player.Events().LogSinceStart().size()),
       scene_(player.Engine().ActiveSceneName()),
-      way_out_at_(player.Engine().GetClock().UnscaledNow()) {}
+      way_out_at_(player.Engine().GetClock().UnscaledNow()),
+      last_paid_(PaidState(PaidFlags())) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
@@ -63,45 +94,18 @@ std::string MonkeyInvariants::AfterLine(const std::string& line, bool done) {
   return {};
 }
 
-namespace {
-
-// The amounts the store's flags stand for: a shop car's price is taken with its unlock, a
-// visit's reward paid with its flag.
-struct PaidFlag {
-  std::string key;
-  int cash;  // what "Cash" moves by when the flag is set
-};
-
-std::vector<PaidFlag> PaidFlags() {
-  std::vector<PaidFlag> flags;
-  const auto* shop = engine::FindInScene::First<game::CarsCustomization>();
-  for (int car = 0; car < game::keys::kShopCars; ++car) {
-    const bool priced = shop && car < static_cast<int>(shop->carPrices.size());
-    // With no shop in the scene nothing can be bought: any unlock there is unpaid.
-    flags.push_back({game::keys::CarUnlock(car), priced ? -shop->carPrices[static_cast<size_t>(car)] : 0});
-  }
-  flags.push_back({std::string(game::keys::kYoutubeSub), game::StateChangeController::kVisitReward});
-  flags.push_back({std::string(game::keys::kInstaFollow), game::StateChangeController::kVisitReward});
-  return flags;
-}
-
-}  // namespace
 
 std::string MonkeyInvariants::CheckUnlocksAndRewardsPaid() {
-  const engine::PreferenceStore& store = player_.Engine().Preferences();
-  auto value = [&](std::string_view key) { return store.HasKey(key) ? store.GetInt(key) : 0; };
-  // An unset balance reads as the game's starting cash.
-  std::map<std::string, int> now{{std::string(kCashKey), game::PrefsManager::CashPref()}};
   const std::vector<PaidFlag> flags = PaidFlags();
-  for (const PaidFlag& flag : flags) now[flag.key] = value(flag.key);
-  std::map<std::string, int> before = std::move(last_paid_);
-  last_paid_ = now;
+  std::map<std::string, int> now = PaidState(flags);
+  std::map<std::string, int> before = std::exchange(last_paid_, now);
   if (before.empty()) return {};
   int owed = 0;
   std::vector<std::string> set;
   for (const PaidFlag& flag : flags) {
     const bool was = before[flag.key] == 1, is = now[flag.key] == 1;
     if (was && !is) return fmt::format("\"{}\" was taken back after it was paid for", flag.key);
+    if (!was && is && !flag.payable) return fmt::format("\"{}\" was set with no shop in the scene to sell it", flag.key);
     if (!was && is) {
       owed += flag.cash;
       set.push_back(fmt::format("\"{}\" ({:+})", flag.key, flag.cash));

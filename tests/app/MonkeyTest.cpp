@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -70,6 +71,16 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          engine::FindInScene::Named("CashText")->GetComponent<engine::Text>()->SetValue("10");
        },
        "CashText shows \"10\" but the stored cash is 20"},
+      {"a car unlocked where nothing sells it", [] { engine::Preferences().SetInt("Car2Unlock", 1); },
+       "\"Car2Unlock\" was set with no shop in the scene to sell it"},
+      {"a visit's reward flag without its cash", [] { engine::Preferences().SetInt("InstaFollow", 1); },
+       "\"InstaFollow\" (+2000) set with \"Cash\" moving by +0, not +2000"},
+      {"a visit's reward flag with the wrong cash",
+       [] {
+         engine::Preferences().SetInt("YoutubeSub", 1);
+         engine::Preferences().SetInt("Cash", 5000 + 200);
+       },
+       "\"YoutubeSub\" (+2000) set with \"Cash\" moving by +200, not +2000"},
       {"two full-screen ads",
        [] {
          engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");
@@ -85,6 +96,31 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
     EXPECT_NE(run.output.find("replay: stuntdrive --monkey 5 --events "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("tap Canvas/FaultButton"), std::string::npos) << run.output;
   }
+}
+
+TEST(MonkeyTest, ItEndsWithItsCoverageOfControlsAndPlaces) {
+  const MonkeyRun run = RunMonkeyOn(FaultScene([] {}), 2, 100);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("coverage: 1 of 1 controls tapped\n  tapped "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  Fault: Canvas/FaultButton\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("coverage: 0 of 0 places met"), std::string::npos) << run.output;
+}
+
+TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItWalksToItsPlaces) {
+  const std::string set_up = "wait 10\ntap PlayButton\nwait 7.1\ntap OpenWorldButton\nwait 7.1\nexpect scene OpenWorld\n";
+  std::ostringstream out;
+  EXPECT_EQ(RunMonkey(PlayerOptions{}, 6, 150, out, &set_up), 0) << out.str();
+  EXPECT_NE(out.str().find("ok: scene OpenWorld"), std::string::npos) << out.str();
+  // It went on foot to some place of the open world (a car, a shop zone, the crate, ...).
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  met +[1-9][0-9]* / +[0-9]+  OpenWorld: "))) << out.str();
+}
+
+TEST(MonkeyTest, ASetUpThatFailsEndsTheRunBeforeTheMonkey) {
+  const std::string set_up = "tap NoSuchButton\n";
+  std::ostringstream out;
+  EXPECT_EQ(RunMonkey(FaultScene([] {}), 6, 50, out, &set_up), 2) << out.str();
+  EXPECT_NE(out.str().find("error line 1 (--from): "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("ok: monkey"), std::string::npos) << out.str();
 }
 
 TEST(MonkeyTest, ASceneWithNothingToTapFailsOnceItHasHeldThePersonLongEnough) {
