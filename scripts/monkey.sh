@@ -56,7 +56,8 @@ for seed in $(seq "$first" $((first + seeds - 1))); do
   if [ "$rc" != 0 ] || grep -q "Sanitizer" "$logs/$seed.out"; then
     failed=$((failed + 1))
     echo "monkey seed $seed FAILED (exit status $rc):"
-    grep -v "^\[.*\] ok: " "$logs/$seed.out" | tail -n 60
+    # The failure and the events that led to it come before the coverage.
+    sed '/^coverage: /,$d' "$logs/$seed.out" | grep -v "^\[.*\] ok: " | tail -n 60
   fi
 done
 # The controls every long enough run is meant to reach: in how many seeds each was tapped.

@@ -29,8 +29,10 @@ void RegisterMonkeyCommands(CommandRegistry& commands) {
                   Monkey monkey(player, static_cast<std::uint32_t>(seed), 1,
                                 fmt::format("the script's lines before this one, then: monkey {}", seed), coverage);
                   monkey.Run(events);
+                  // The totals only: a script may run the monkey an event at a time (the kill
+                  // trial), and the whole list each time would bury its printout.
                   std::stringstream printout;
-                  coverage.Print(printout);
+                  coverage.PrintTotals(printout);
                   for (std::string line; std::getline(printout, line);) player.Detail(line);
                 }});
 }

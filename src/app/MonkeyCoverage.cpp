@@ -52,6 +52,20 @@ int MonkeyCoverage::TimesMet(const std::string& key, bool in_car) const {
   return in_car ? found->second.in_car : found->second.on_foot;
 }
 
+namespace {
+
+constexpr std::string_view kPlacesHeading = "places met (zones, cars, pickups: events ending in or beside them, on foot / in a car)";
+
+}  // namespace
+
+void MonkeyCoverage::PrintTotals(std::ostream& out) const {
+  int tapped = 0, met = 0;
+  for (const auto& [key, taps] : controls_) tapped += taps > 0 ? 1 : 0;
+  for (const auto& [key, zone] : zones_) met += zone.on_foot + zone.in_car > 0 ? 1 : 0;
+  out << fmt::format("coverage: {} of {} controls tapped\n", tapped, controls_.size());
+  out << fmt::format("coverage: {} of {} {}\n", met, zones_.size(), kPlacesHeading);
+}
+
 void MonkeyCoverage::Print(std::ostream& out) const {
   std::vector<std::string> never;
   int tapped = 0;
@@ -65,7 +79,7 @@ void MonkeyCoverage::Print(std::ostream& out) const {
   never.clear();
   int met = 0;
   for (const auto& [key, zone] : zones_) met += zone.on_foot + zone.in_car > 0 ? 1 : 0;
-  out << fmt::format("coverage: {} of {} places met (zones, cars, pickups: events ending in or beside them, on foot / in a car)\n", met, zones_.size());
+  out << fmt::format("coverage: {} of {} {}\n", met, zones_.size(), kPlacesHeading);
   for (const auto& [key, zone] : zones_) {
     if (zone.on_foot + zone.in_car > 0) out << fmt::format("  met {:6} / {:6}  {}\n", zone.on_foot, zone.in_car, key);
     if (zone.on_foot + zone.in_car == 0) never.push_back(key);

@@ -28,6 +28,8 @@ class MonkeyCoverage {
 
   // The printout: each control and place met and how often, then those never reached.
   void Print(std::ostream& out) const;
+  // Only the two totals (controls tapped, places met).
+  void PrintTotals(std::ostream& out) const;
 
   // "Scene: path" for an object of the active scene.
   static std::string Key(Player& player, const std::string& path);
