@@ -2,15 +2,14 @@
 // start of the application, the gate's flag and the remote ad configuration's record.
 #include "app/AdsStartupCommands.h"
 
-#include "ads/ProcessWideState.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "app/PlatformCommands.h"
 #include "app/Player.h"
 #include "app/ScriptError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "platform/device/SimulatedDevice.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 #include <fmt/format.h>
 
@@ -68,15 +67,18 @@ const std::vector<RecordField>& RecordFields() {
 void Relaunch(Player& player) {
   engine::Engine& engine = player.Engine();
   if (!engine.HasScene(kClosedScene)) engine.RegisterScene(kClosedScene, [](engine::Scene&) {});
-  // Closing: one frame in which everything goes, the persistent objects too.
+  // Closing: the old process hears nothing more (nor is it held by its pause, if it was
+  // away), and one frame runs in which everything goes, the persistent objects too.
+  engine.EndProcess();
   engine::Scene& persistent = engine.PersistentScene();
   for (int i = 0; i < persistent.RootCount(); ++i) engine.Destroy(*persistent.Root(i));
   engine.RequestSceneLoad(kClosedScene);
   player.StepFrame();
-  // Nothing of the old process is left: its process-wide state starts afresh.
-  ads::ResetProcessWideState();
-  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
-  platform::SimulatedDevice::Of(engine).Cloud().NewProcess();
+  // Nothing of the old process is left: what its closing frame posted, every layer's
+  // process-wide state, and what the device's SDKs held for it.
+  engine.EndProcess();
+  engine::ProcessWideReset::NewProcess();
+  platform::SimulatedDevice::Of(engine).NewProcess();
   engine.GetClock().SetTimeScale(1);
   if (!engine.LoadSceneNow(player.Options().first_scene)) {
     throw ScriptError(fmt::format("the first scene \"{}\" could not be loaded", player.Options().first_scene));
@@ -132,8 +134,9 @@ std::vector<std::string> StartUpLines(Player&) {
 
 void RegisterAdsStartupCommands(CommandRegistry& commands, ScreenSections& sections) {
   commands.Add({"app relaunch", "app relaunch",
-                "the application is closed and started again (a new process: the ads layer starts afresh; the "
-                "store and the device keep theirs); the first scene opens as at the start",
+                "the application is closed and started again as a new process: its forms, ads, sign-ins and SDK "
+                "calls in flight go with the old one, and only the store and the device's settings stay; the "
+                "first scene opens as at the start",
                 0, 0, [](Player& p, const Args&) { Relaunch(p); }});
   commands.Add({"expect ads-sdk", "expect ads-sdk started|not-started",
                 "the ads start-up gate has started the ads SDK (the game's ad calls are open) / has not", 1, 1,

@@ -1,11 +1,9 @@
 #include "app/Player.h"
 
-#include "ads/ProcessWideState.h"
-#include "platform/vehicle/VehicleSettings.h"
-
 #include "app/PlatformCommands.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fmt/format.h>
@@ -27,10 +25,9 @@ int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& 
                        PlayerLimits::kMinFps, PlayerLimits::kMaxFps, options.fps);
     return 2;
   }
-  // Every run is a new process: nothing of an earlier run in this one (tests, the monkey's
-  // lives) is left in the process-wide state.
-  ads::ResetProcessWideState();
-  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
+  // A run is one process of the application. Runs that share this process (the tests, the
+  // monkey's lives) each start from the values a new process starts with.
+  engine::ProcessWideReset::NewProcess();
   // Declared first so that it outlives the engine: behaviours may still save as they are torn down.
   std::unique_ptr<engine::PreferenceStore> store;
   engine::Engine engine(engine::Engine::Settings{1.0 / options.fps, options.seed});

@@ -1,9 +1,9 @@
 #pragma once
 // A fixture for the ads layer: an engine with its simulated device, a captured log, and the
-// ads layer's process-wide state at its start values before and after each test.
+// process-wide state of every layer at its start values before and after each test.
 
-#include "ads/ProcessWideState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "platform/device/SimulatedDevice.h"
 
@@ -16,8 +16,8 @@ namespace ads::testing {
 
 class AdsFixture : public ::testing::Test {
  protected:
-  AdsFixture() { ResetProcessWideState(); }
-  ~AdsFixture() override { ResetProcessWideState(); }
+  AdsFixture() { engine::ProcessWideReset::NewProcess(); }
+  ~AdsFixture() override { engine::ProcessWideReset::NewProcess(); }
 
   // Registers and loads a scene built by `build`.
   void Load(std::string_view name, std::function<void(engine::Scene&)> build) {

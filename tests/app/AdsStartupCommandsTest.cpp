@@ -1,4 +1,3 @@
-#include "ads/ProcessWideState.h"
 #include "app/Player.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +13,11 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& script) {
-  ads::ResetProcessWideState();
   PlayerOptions options;  // the game's scenes, a store in memory
   options.quiet = true;
   std::istringstream in(script);
   std::ostringstream out;
   const int status = RunScript(options, in, out);
-  ads::ResetProcessWideState();
   return {status, out.str()};
 }
 
@@ -46,12 +43,62 @@ TEST(AdsStartupCommandsTest, ARelaunchStartsTheAdsLayerAfreshAndKeepsTheStore) {
   EXPECT_NE(run.output.find("switches (Android): ads on banner on interstitial off"), std::string::npos);
 }
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(AdsStartupCommandsTest, ARelaunchDuringTheConsentFormShowsTheNewProcesssFormOnceItAsks) {
+  const GameRun run = RunGame(
+      "consent required\n"
+      "consent person manual\n"
+      "wait 3.6\n"
+      "expect scene Splash\n"
+      "expect consent shown\n"
+      "app relaunch\n"
+      "expect consent hidden\n"
+      "wait 3.6\n"
+      "expect scene Splash\n"
+      "expect consent shown\n"
+      "consent accept\n"
+      "wait 0.5\n"
+      "expect consent hidden\n"
+      "expect ads-sdk started\n"
+      "log\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("Another consent form is already showing."), std::string::npos) << run.output;
+}
+
+TEST(AdsStartupCommandsTest, CloudCallsInFlightAtARelaunchNeverAnswerTheNewProcess) {
+  // The old sign-in (0.32 s to 0.62 s) and a slow failing fetch are on their way when the
+  // application closes; the new manager signs in and fetches for itself.
+  const GameRun run = RunGame(
+      "wait 0.45\n"
+      "app relaunch\n"
+      "remote fail fetch 1\n"
+      "cloud latency fetch 2\n"
+      "wait 0.7\n"
+      "app relaunch\n"
+      "remote fail fetch 0\n"
+      "cloud latency fetch 0.5\n"
+      "wait 2\n"
+      "expect remote-data adsFunctionaltyAndroid true\n"
+      "log\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("User already authenticated"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("fetch failed"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Retrying config fetch"), std::string::npos) << run.output;
+  EXPECT_EQ(Count(run.output, "User authenticated successfully"), 2) << run.output;
+}
+
 TEST(AdsStartupCommandsTest, UnknownFieldsAndValuesAreScriptErrors) {
   const GameRun run = RunGame(
       "expect remote-data NoSuchField x\n"
       "expect remote-data adsFunctionaltyAndroid maybe\n"
       "expect ads-sdk perhaps\n"
-      "expect remote-data adsFunctionaltyAndroid true\n");
+      "expect remote-data adsFunctionaltyAndroid true\n"
+      "log\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("the remote record has no field \"NoSuchField\""), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("adsFunctionaltyAndroid is a switch: expect true or false, not \"maybe\""),

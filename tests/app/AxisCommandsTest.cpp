@@ -8,16 +8,22 @@ namespace app {
 namespace {
 
 TEST(AxisCommandsTest, ChecksAnAxisWithinItsToleranceAndRefusesBadArguments) {
-  platform::InputAxisRegistry::Register("TestAxisCommand").Update(0.5f);
-  const testing::ScriptRun run = testing::RunTestScript(
+  PlayerOptions options;
+  options.register_scenes = testing::RegisterTestScenes;
+  options.first_scene = "Menu";
+  options.quiet = true;
+  // Written in the run's own process, as a control of the game would.
+  options.before_script = [](Player&) { platform::InputAxisRegistry::Register("TestAxisCommand").Update(0.5f); };
+  std::istringstream script(
       "expect axis TestAxisCommand 0.5\n"
       "expect axis TestAxisCommand 0.45 0.1\n"
       "expect axis TestAxisCommand 0.45\n"
       "expect axis NoSuchTestAxis 0\n"
       "expect axis TestAxisCommand 0.5 -1\n"
-      "expect axis TestAxisCommand half\n",
-      "Menu", true);
-  platform::InputAxisRegistry::Register("TestAxisCommand").Update(0.0f);
+      "expect axis TestAxisCommand half\n");
+  std::ostringstream out;
+  const testing::ScriptRun run{RunScript(options, script, out), out.str()};
+  platform::InputAxisRegistry::RestAll();
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find("ok: axis TestAxisCommand 0.45 (within 0.1)"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("FAILED line 3: axis TestAxisCommand 0.45 (within 0.01) — found 0.5000"), std::string::npos)

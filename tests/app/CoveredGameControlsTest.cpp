@@ -1,8 +1,6 @@
 // The game's scenes in the player: while the loading panel shows, the controls beneath it
 // take no taps, so one transition runs, at normal time, with the volume it should have.
-#include "ads/gate/Ads_SDK_Manage.h"
 #include "app/Player.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,8 +18,6 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& first_scene, const std::string& script) {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
-  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
   PlayerOptions options;  // the game's scenes, a store in memory
   options.first_scene = first_scene;
   options.quiet = true;

@@ -1,7 +1,5 @@
-#include "ads/ProcessWideState.h"
 #include "app/DefaultScenario.h"
 #include "app/Player.h"
-#include "platform/vehicle/VehicleSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +13,6 @@ namespace {
 class DefaultScenarioTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
-  // A fresh process of the player starts with these process-wide settings.
-  ads::ResetProcessWideState();
-  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
-
   ASSERT_FALSE(DefaultScenarioFiles().empty());
   EXPECT_EQ(DefaultScenarioFiles().front().name, "00-start.play");
   EXPECT_EQ(DefaultScenarioLocation(1), "00-start.play:1");
@@ -49,8 +43,6 @@ namespace app {
 namespace {
 
 std::string PlayDefaultScenario(double fps) {
-  ads::ResetProcessWideState();
-  platform::VehicleSettings::SetMode(platform::MobileControlMode::TouchScreen);
   PlayerOptions options;
   options.fps = fps;
   options.locate_line = DefaultScenarioLocation;

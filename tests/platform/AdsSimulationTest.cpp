@@ -75,8 +75,9 @@ TEST_F(AdsSimulationTest, InitializationReportsEachAdapterAfterItsLatencyEveryTi
   engine.App().SetReachability(engine::ReachabilityStatus::NotReachable);
   AdNetworkSdk::Initialize(listen);
   Seconds(0.6);
+  // The second start lost its network before it answered: its adapters are not ready either.
   EXPECT_THAT(heard, ElementsAre("initialized: PrimaryNetworkAdapter=1 SecondaryNetworkAdapter=0",
-                                 "initialized: PrimaryNetworkAdapter=1 SecondaryNetworkAdapter=0",
+                                 "initialized: PrimaryNetworkAdapter=0 SecondaryNetworkAdapter=0",
                                  "initialized: PrimaryNetworkAdapter=0 SecondaryNetworkAdapter=0"));
   EXPECT_EQ(ads.InitializationCount(), 3);
   EXPECT_EQ(on_main_thread, 0);

@@ -7,6 +7,7 @@
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 
 #include <exception>
@@ -20,6 +21,12 @@ using platform::AdScreenCorner;
 
 namespace {
 bool ValidUnitId(const std::string& id) { return !id.empty() && id != "unused"; }
+}  // namespace
+
+engine::Handle<BannerAd> BannerAd::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshBanner("BannerAd::Instance", [] { BannerAd::Instance.Reset(); });
 }  // namespace
 
 void BannerAd::OnCreated() {

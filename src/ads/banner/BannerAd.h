@@ -32,7 +32,7 @@ class BannerAd : public engine::SceneBehaviour {
   std::string Android_banner_Medium_ID;
 
   // The first controller; never cleared.
-  static inline engine::Handle<BannerAd> Instance;
+  static engine::Handle<BannerAd> Instance;
 
   void RequestBanner();
   void ShowBanner();

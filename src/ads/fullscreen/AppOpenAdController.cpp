@@ -7,6 +7,7 @@
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -25,6 +26,13 @@ const std::string& MessageOr(const std::string* message) {
   static const std::string kUnknown = "Unknown error";
   return message && !message->empty() ? *message : kUnknown;
 }
+}  // namespace
+
+engine::Handle<AppOpenAdController> AppOpenAdController::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshAppOpen("AppOpenAdController::Instance",
+                                             [] { AppOpenAdController::Instance.Reset(); });
 }  // namespace
 
 // ---- lifecycle ----

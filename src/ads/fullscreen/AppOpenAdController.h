@@ -31,7 +31,7 @@ class AppOpenAdController : public engine::SceneBehaviour {
   static constexpr double kShowFailedReloadSeconds = 5.0;
 
   // The first controller; cleared when that controller is destroyed.
-  static inline engine::Handle<AppOpenAdController> Instance;
+  static engine::Handle<AppOpenAdController> Instance;
 
   // Scene data: the fallback app-open unit id, used when no remote id was known at creation.
   void SetAndroidId(std::string id) { Android_ID = std::move(id); }

@@ -1,12 +1,18 @@
 #include "ads/fullscreen/FullScreenAdState.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 
 namespace ads {
 
 namespace {
 double UnscaledNow() { return engine::Engine::Current().GetClock().UnscaledNow(); }
+const engine::ProcessWideReset kFreshState("the full-screen ad state", FullScreenAdState::Reset);
 }  // namespace
+
+std::weak_ptr<const platform::FullScreenAd> FullScreenAdState::showing_;
+bool FullScreenAdState::ended_once_ = false;
+double FullScreenAdState::ended_at_ = 0;
 
 void FullScreenAdState::Began(const platform::FullScreenAd& ad) {
   showing_ = ad.weak_from_this();

@@ -32,13 +32,13 @@ class FullScreenAdState {
   // One is on screen, or one ended less than kReturnSettleSeconds ago: no other may show now.
   static bool Busy();
 
-  // Back to the start state (a fresh process).
+  // Back to the start state (a new process).
   static void Reset();
 
  private:
-  static inline std::weak_ptr<const platform::FullScreenAd> showing_;
-  static inline bool ended_once_ = false;
-  static inline double ended_at_ = 0;  // unscaled engine time of the last end
+  static std::weak_ptr<const platform::FullScreenAd> showing_;
+  static bool ended_once_;
+  static double ended_at_;  // unscaled engine time of the last end
 };
 
 }  // namespace ads

@@ -4,6 +4,7 @@
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 
 #include <exception>
@@ -16,6 +17,16 @@ using engine::RoutineWait;
 namespace {
 constexpr double kDecisionDelaySeconds = 0.5;
 constexpr double kOfflineRetrySeconds = 5.0;
+}  // namespace
+
+bool Ads_SDK_Manage::isAdsInitialize = false;
+engine::Handle<Ads_SDK_Manage> Ads_SDK_Manage::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshGate("the ads gate's flag and Instance", [] {
+  Ads_SDK_Manage::isAdsInitialize = false;
+  Ads_SDK_Manage::Instance.Reset();
+});
 }  // namespace
 
 void Ads_SDK_Manage::OnCreated() { Instance = engine::Handle<Ads_SDK_Manage>(this); }

@@ -19,10 +19,10 @@ class Ads_SDK_Manage : public engine::SceneBehaviour {
   // The gate has activated an ads object: the ads SDK is started. It stays set for the
   // process; only DisableAds, ForceRetryAdsInitialization or a failure while activating
   // clear it. Every ad call site reads it.
-  static inline bool isAdsInitialize = false;
+  static bool isAdsInitialize;
   // The gate of the current scene: each gate takes it when created, and destroying the gate
   // it names clears it.
-  static inline engine::Handle<Ads_SDK_Manage> Instance;
+  static engine::Handle<Ads_SDK_Manage> Instance;
 
   // Scene data: the inactive object that starts the ads SDK when activated.
   void SetAdsObject(engine::SceneObject& object) { intializeAdsSDK = engine::Handle<engine::SceneObject>(object); }

@@ -17,7 +17,13 @@ class AppServices {
   const std::string& Identifier() const { return identifier_; }
   void SetIdentifier(std::string id) { identifier_ = std::move(id); }
   ReachabilityStatus Reachability() const { return reachability_; }
-  void SetReachability(ReachabilityStatus status) { reachability_ = status; }
+  void SetReachability(ReachabilityStatus status) {
+    if (status == ReachabilityStatus::NotReachable && reachability_ != status) ++network_losses_;
+    reachability_ = status;
+  }
+  // How many times the network has gone away: a connection open across a change of this
+  // count was cut, even when the network is back.
+  unsigned long long NetworkLosses() const { return network_losses_; }
 
   bool QuitRequested() const { return quit_requested_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_urls_; }
@@ -35,6 +41,7 @@ class AppServices {
   friend class QualityLevel;
   std::string identifier_ = "com.example.stuntdrive";
   ReachabilityStatus reachability_ = ReachabilityStatus::ReachableViaLocalAreaNetwork;
+  unsigned long long network_losses_ = 0;
   bool quit_requested_ = false;
   std::vector<std::string> opened_urls_;
   int vibrations_ = 0;

@@ -280,6 +280,13 @@ void Engine::PostSuspend(bool paused) {
   });
 }
 
+void Engine::EndProcess() {
+  main_thread::Check("Engine::EndProcess");
+  posted_->DropQueued();
+  suspensions_ = 0;
+  resumes_posted_ = 0;
+}
+
 void Engine::PostFocus(bool has_focus) {
   Post([this, has_focus] { ForEachLiveBehaviour([&](SceneBehaviour& b) { b.OnFocusChanged(has_focus); }); });
   if (!has_focus) Post([this] { PersistPreferences(); });

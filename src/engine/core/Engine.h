@@ -165,6 +165,11 @@ class Engine {
   // Paused with no resume posted: no frame runs, and the game's window takes no touch.
   bool Away() const { return Suspended() && resumes_posted_ == 0; }
   void PostFocus(bool has_focus);
+  // The application's process ends here, as when the system kills it: what was posted to it
+  // and has not run never runs, and the pause it was in goes with it, so frames run again (a
+  // new process starts in the foreground). Closing its scenes and starting the next process
+  // are the caller's (the player's relaunch).
+  void EndProcess();
 
   // Platform services, owned by the engine (see PlatformService.h): released at every
   // event step in the order added, shut down before the scenes are torn down.

@@ -128,6 +128,15 @@ void MainThreadQueue::RunPosted(std::uint64_t defer_from, const std::function<bo
   running_.clear();
 }
 
+void MainThreadQueue::DropQueued() {
+  std::vector<Entry> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(posted_);
+  }
+  // Destroyed outside the lock: a capture's destructor may post.
+}
+
 void MainThreadQueue::Close() {
   std::vector<Entry> dropped;
   {

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/ProcessWideReset.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -8,6 +9,13 @@
 #include <cmath>
 
 namespace engine {
+
+int Screen::width_ = 1920;
+int Screen::height_ = 1080;
+
+namespace {
+const ProcessWideReset kFreshScreen("the screen's size", [] { Screen::SetSize(1920, 1080); });
+}  // namespace
 
 void Screen::SetSize(int width, int height) {
   if (width > 0 && height > 0) {

@@ -16,8 +16,9 @@ class Screen {
   static void SetSize(int width, int height);
 
  private:
-  static inline int width_ = 1920;
-  static inline int height_ = 1080;
+  // A phone in landscape at 1920 x 1080 until told otherwise; a new process starts there.
+  static int width_;
+  static int height_;
 };
 
 struct Ray {

@@ -1,6 +1,7 @@
 #include "game/modes/GMLongDrive.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "game/flow/AdsGuard.h"
 #include "game/state/PrefsManager.h"
@@ -8,6 +9,12 @@
 #include <algorithm>
 
 namespace game {
+
+engine::Handle<GMLongDrive> GMLongDrive::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshInstance("GMLongDrive::Instance", [] { GMLongDrive::Instance.Reset(); });
+}  // namespace
 
 void GMLongDrive::OnCreated() { Instance = this; }
 

@@ -32,7 +32,7 @@ class GMLongDrive : public GameModeManager {
   engine::Handle<engine::SceneObject> activities;    // children: the activities, in progress order
 
   // The manager of the loaded long drive; tests false while none is loaded.
-  static inline engine::Handle<GMLongDrive> Instance;
+  static engine::Handle<GMLongDrive> Instance;
 
   void OnCreated() override;
 

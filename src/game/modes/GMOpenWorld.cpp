@@ -1,10 +1,17 @@
 #include "game/modes/GMOpenWorld.h"
 
+#include "engine/core/ProcessWideReset.h"
 #include "engine/scene/FindInScene.h"
 #include "game/missions/LevelsManager.h"
 #include "game/missions/ScoreCounter.h"
 
 namespace game {
+
+engine::Handle<GMOpenWorld> GMOpenWorld::Instance;
+
+namespace {
+const engine::ProcessWideReset kFreshInstance("GMOpenWorld::Instance", [] { GMOpenWorld::Instance.Reset(); });
+}  // namespace
 
 void GMOpenWorld::OnCreated() { Instance = this; }
 

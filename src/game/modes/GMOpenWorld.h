@@ -13,7 +13,7 @@ namespace game {
 class GMOpenWorld : public GameModeManager {
  public:
   // The manager of the loaded open world; tests false while none is loaded.
-  static inline engine::Handle<GMOpenWorld> Instance;
+  static engine::Handle<GMOpenWorld> Instance;
 
   void OnCreated() override;
 

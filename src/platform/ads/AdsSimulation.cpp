@@ -1,6 +1,7 @@
 #include "platform/ads/AdsSimulation.h"
 
 #include "engine/core/Engine.h"
+#include "platform/common/NetworkCall.h"
 
 #include <fmt/format.h>
 
@@ -13,14 +14,14 @@ constexpr int kCodeNoFill = 3;
 constexpr int kCodeAlreadyUsed = 1;
 constexpr int kCodeAnotherShowing = 2;
 constexpr int kCodeShowFailed = 3;
+
+std::shared_ptr<AdLoadFailure> NetworkFailure() {
+  return std::make_shared<AdLoadFailure>(AdLoadFailure{kCodeNetwork, "Network error."});
+}
 }  // namespace
 
 AdsSimulation::AdsSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
     : engine_(engine), events_(events), timeline_(engine, "ads") {}
-
-bool AdsSimulation::Offline() const {
-  return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;
-}
 
 void AdsSimulation::Event(std::string line) { events_.Invoke(line); }
 
@@ -32,7 +33,6 @@ void AdsSimulation::ThrowIfAsked(const LoadBehaviour& behaviour) const {
 
 std::shared_ptr<AdLoadFailure> AdsSimulation::FailureFor(const LoadBehaviour& behaviour) const {
   using Outcome = LoadBehaviour::Outcome;
-  if (Offline()) return std::make_shared<AdLoadFailure>(AdLoadFailure{kCodeNetwork, "Network error."});
   switch (behaviour.outcome) {
     case Outcome::Fill:
     case Outcome::NoFailureObject:
@@ -51,11 +51,14 @@ std::shared_ptr<AdLoadFailure> AdsSimulation::FailureFor(const LoadBehaviour& be
 
 void AdsSimulation::Initialize(std::function<void(const InitializationStatus&)> on_done) {
   ++initializations_;
+  const NetworkCall call(engine_.App());
   InitializationStatus status{settings_.adapters};
-  if (Offline()) {
-    for (auto& [name, state] : status.adapters) state = AdapterState::NotReady;
-  }
-  timeline_.After(settings_.initialization_latency, [this, status = std::move(status), on_done = std::move(on_done)] {
+  timeline_.After(settings_.initialization_latency, [this, call, status = std::move(status),
+                                                     on_done = std::move(on_done)]() mutable {
+    // Adapters that could not reach their networks are not ready.
+    if (call.Cut()) {
+      for (auto& [name, state] : status.adapters) state = AdapterState::NotReady;
+    }
     if (on_done) timeline_.Deliver([status, on_done] { on_done(status); });
   });
 }
@@ -67,12 +70,17 @@ void AdsSimulation::LoadFullScreen(AdFormat format, const std::string& unit, Mak
   ++loads_[static_cast<size_t>(format)];
   const LoadBehaviour behaviour = settings_.LoadFor(format, unit);
   ThrowIfAsked(behaviour);
+  const NetworkCall call(engine_.App());
   std::shared_ptr<AdLoadFailure> failure = FailureFor(behaviour);
-  const bool with_ad = !Offline() && (behaviour.outcome == LoadBehaviour::Outcome::Fill ||
-                                      behaviour.outcome == LoadBehaviour::Outcome::AdAndFailure);
+  bool with_ad = behaviour.outcome == LoadBehaviour::Outcome::Fill ||
+                 behaviour.outcome == LoadBehaviour::Outcome::AdAndFailure;
   const double latency = settings_.LatencyFor(format, unit);
-  timeline_.After(latency, [this, unit, with_ad, failure = std::move(failure), make = std::move(make),
-                            completion = std::move(completion)] {
+  timeline_.After(latency, [this, unit, call, with_ad, failure = std::move(failure), make = std::move(make),
+                            completion = std::move(completion)]() mutable {
+    if (call.Cut()) {
+      failure = NetworkFailure();
+      with_ad = false;
+    }
     std::shared_ptr<FullScreenAd> ad;
     if (with_ad) {
       ad = make(fmt::format("ResponseInfo(id sim-{:06}, adapter PrimaryNetworkAdapter, unit {})", ++responses_, unit));
@@ -252,6 +260,23 @@ void AdsSimulation::Report(AppState state, bool at_once) {
   }
 }
 
+void AdsSimulation::NewProcess() {
+  timeline_.DropPending();
+  if (showing_) {
+    showing_->destroyed_ = true;
+    showing_->showing_ = false;
+    showing_->on_reward_ = nullptr;
+    showing_.reset();
+  }
+  ++show_serial_;
+  if (!cover_.empty()) engine_.Overlays().Hide(cover_);
+  cover_.clear();
+  for (const auto& weak : banners_) {
+    if (auto view = weak.lock()) view->destroyed_ = true;
+  }
+  banners_.clear();
+}
+
 // ---- banner views ----
 
 std::shared_ptr<AdBannerView> AdsSimulation::CreateBanner(std::string unit, AdBannerSize size,
@@ -270,8 +295,9 @@ void AdsSimulation::LoadBanner(AdBannerView& view) {
   ++loads_[static_cast<size_t>(AdFormat::Banner)];
   const LoadBehaviour behaviour = settings_.LoadFor(AdFormat::Banner, view.unit_);
   ThrowIfAsked(behaviour);
+  const NetworkCall call(engine_.App());
   std::shared_ptr<AdLoadFailure> failure = FailureFor(behaviour);
-  if (!failure && (Offline() || behaviour.outcome != LoadBehaviour::Outcome::Fill)) {
+  if (!failure && behaviour.outcome != LoadBehaviour::Outcome::Fill) {
     // A view reports every unsuccessful load through its failure event.
     failure = std::make_shared<AdLoadFailure>(AdLoadFailure{kCodeInternal, ""});
   }
@@ -279,9 +305,11 @@ void AdsSimulation::LoadBanner(AdBannerView& view) {
   view.failure_.clear();
   const std::uint64_t request = view.request_ = ++requests_;
   std::weak_ptr<AdBannerView> weak = view.weak_from_this();
-  timeline_.After(settings_.LatencyFor(AdFormat::Banner, view.unit_), [this, weak, request, failure] {
+  timeline_.After(settings_.LatencyFor(AdFormat::Banner, view.unit_), [this, weak, request, call,
+                                                                       failure]() mutable {
     std::shared_ptr<AdBannerView> v = weak.lock();
     if (!v || v->destroyed_ || v->request_ != request) return;
+    if (call.Cut()) failure = NetworkFailure();
     if (failure) {
       v->status_ = AdBannerView::Status::Failed;
       v->failure_ = failure->message;

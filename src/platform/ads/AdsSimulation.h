@@ -2,8 +2,9 @@
 // The simulated mobile ads SDK behind AdNetworkSdk, the full-screen ads and the banner views.
 // Its state lives on the main thread; its steps run on its timeline at the engine's event
 // step (latency counts in unscaled time, so it goes on at time scale 0), and it hands every
-// consumer callback to its own thread. Load outcomes and latencies are decided when a load is
-// requested, from the settings and the device's reachability at that moment.
+// consumer callback to its own thread. Load outcomes and latencies are decided from the
+// settings when a load is requested; a load whose network was away at any moment until its
+// answer fails with the network error.
 
 #include "engine/core/CallbackList.h"
 #include "platform/ads/AdBannerView.h"
@@ -66,6 +67,10 @@ class AdsSimulation : public std::enable_shared_from_this<AdsSimulation> {
 
   // ---- the engine's hooks ----
   void OnSuspendPosted(bool paused);
+  // The application starts again as a new process: the full-screen ad on screen and every
+  // banner go with the old one, without their events, and loads in flight never answer.
+  // The settings stay.
+  void NewProcess();
 
  private:
   void FinishShow(std::shared_ptr<FullScreenAd> ad, bool raise_closed);
@@ -73,7 +78,6 @@ class AdsSimulation : public std::enable_shared_from_this<AdsSimulation> {
   void RegainApp();
   void Report(AppState state, bool at_once);
   std::shared_ptr<AdLoadFailure> FailureFor(const LoadBehaviour& behaviour) const;
-  bool Offline() const;
   void Event(std::string line);
   void ThrowIfAsked(const LoadBehaviour& behaviour) const;
 

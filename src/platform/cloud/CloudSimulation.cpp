@@ -1,6 +1,7 @@
 #include "platform/cloud/CloudSimulation.h"
 
 #include "engine/core/Engine.h"
+#include "platform/common/NetworkCall.h"
 
 #include <stdexcept>
 
@@ -22,6 +23,13 @@ std::string_view RemoteConfigStatusName(RemoteConfigStatus status) {
 
 CloudSimulation::CloudSimulation(engine::Engine& engine) : engine_(engine), timeline_(engine, "cloud") {}
 
+void CloudSimulation::NewProcess() {
+  timeline_.DropPending();
+  initialized_ = false;
+  signed_in_ = false;
+  fetched_.reset();
+}
+
 bool CloudSimulation::Offline() const {
   return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;
 }
@@ -29,14 +37,16 @@ bool CloudSimulation::Offline() const {
 PendingTask CloudSimulation::Initialize() {
   ++initializations_;
   PendingTask task;
+  const NetworkCall call(engine_.App());
   std::optional<std::string> failure;
   if (settings_.initialize_failures > 0) {
     --settings_.initialize_failures;
     failure = settings_.initialize_message;
-  } else if (Offline()) {
+  } else if (call.Cut()) {
     failure = kOffline;
   }
-  timeline_.After(settings_.initialize_latency, [this, task, failure]() mutable {
+  timeline_.After(settings_.initialize_latency, [this, task, call, failure]() mutable {
+    if (!failure && call.Cut()) failure = kOffline;
     if (failure) {
       task.Fault(*failure);
       return;
@@ -50,16 +60,18 @@ PendingTask CloudSimulation::Initialize() {
 PendingTask CloudSimulation::SignIn() {
   ++sign_ins_;
   PendingTask task;
+  const NetworkCall call(engine_.App());
   std::optional<std::string> failure;
   if (settings_.sign_in_failures > 0) {
     --settings_.sign_in_failures;
     failure = settings_.sign_in_message;
   } else if (!initialized_) {
     failure = "The cloud services are not initialized";
-  } else if (Offline()) {
+  } else if (call.Cut()) {
     failure = kOffline;
   }
-  timeline_.After(settings_.sign_in_latency, [this, task, failure]() mutable {
+  timeline_.After(settings_.sign_in_latency, [this, task, call, failure]() mutable {
+    if (!failure && call.Cut()) failure = kOffline;
     if (failure) {
       task.Fault(*failure);
       return;
@@ -83,17 +95,19 @@ bool CloudSimulation::CheckConnection() const {
 PendingTask CloudSimulation::Fetch() {
   ++fetches_;
   PendingTask task;
+  const NetworkCall call(engine_.App());
   std::optional<FetchFailure> failure;
   std::string message = settings_.fetch_message;
   if (settings_.fetch_failures > 0) {
     --settings_.fetch_failures;
     failure = settings_.fetch_failure;
-  } else if (Offline()) {
-    failure = FetchFailure::Both;
-    message = kOffline;
   }
   // The values as the server holds them when it answers.
-  timeline_.After(settings_.fetch_latency, [this, task, failure, message]() mutable {
+  timeline_.After(settings_.fetch_latency, [this, task, call, failure, message]() mutable {
+    if (!failure && call.Cut()) {
+      failure = FetchFailure::Both;
+      message = kOffline;
+    }
     if (!failure) {
       fetched_ = settings_.server;
       fetch_completed_.Invoke(RemoteConfigResponse{RemoteConfigStatus::Success});

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated cloud services behind CloudServices, CloudAuthService and RemoteConfigClient.
 // Main thread only: its steps run on its timeline at the engine's event step (latency in
-// unscaled time), completing tasks and raising the fetch-completed event there.
+// unscaled time), completing tasks and raising the fetch-completed event there. A call whose
+// network was away at any moment until its answer fails as offline.
 
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/CloudSettings.h"
@@ -34,12 +35,9 @@ class CloudSimulation {
   const RemoteConfigValues* Fetched() const { return fetched_ ? &*fetched_ : nullptr; }
 
   // The application starts again as a new process: the services are not initialised, nobody
-  // is signed in and the client holds no configuration. The settings and counts stay.
-  void NewProcess() {
-    initialized_ = false;
-    signed_in_ = false;
-    fetched_.reset();
-  }
+  // is signed in, the client holds no configuration, and the old process's calls never
+  // answer. The settings and counts stay.
+  void NewProcess();
 
   int FetchCount() const { return fetches_; }
   int InitializeCount() const { return initializations_; }

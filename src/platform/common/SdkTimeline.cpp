@@ -42,6 +42,11 @@ void SdkTimeline::ReleaseDue(double now) {
   }
 }
 
+void SdkTimeline::DropPending() {
+  std::lock_guard lock(mutex_);
+  steps_.clear();
+}
+
 void SdkTimeline::Shutdown() {
   shut_down_ = true;
   thread_.Stop();

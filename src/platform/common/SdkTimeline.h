@@ -39,6 +39,10 @@ class SdkTimeline {
   void ReleaseDue(double now);
   void Shutdown();
   bool IsShutDown() const { return shut_down_.load(); }
+  // The process that scheduled the pending steps is gone: they never run. Callbacks already
+  // handed to the SDK's thread still run, but what they hand to the old process's objects is
+  // dropped with them. Later scheduling works as before.
+  void DropPending();
 
   const CallbackThread& Thread() const { return thread_; }
 

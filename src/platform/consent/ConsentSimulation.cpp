@@ -1,6 +1,7 @@
 #include "platform/consent/ConsentSimulation.h"
 
 #include "engine/core/Engine.h"
+#include "platform/common/NetworkCall.h"
 
 #include <fmt/format.h>
 
@@ -12,39 +13,39 @@ constexpr int kCodeNetwork = 1;
 constexpr int kCodeNoForm = 2;
 constexpr int kCodeShow = 3;
 constexpr const char* kFormOverlay = "the consent form";
+
+constexpr const char* kInfoUnreachable = "Network error: the consent information could not be requested.";
+constexpr const char* kFormUnreachable = "Network error: the consent form could not be loaded.";
 }  // namespace
 
 ConsentSimulation::ConsentSimulation(engine::Engine& engine, engine::CallbackList<std::string_view>& events)
     : engine_(engine), events_(events), timeline_(engine, "consent") {}
 
-bool ConsentSimulation::Offline() const {
-  return engine_.App().Reachability() == engine::ReachabilityStatus::NotReachable;
-}
-
 void ConsentSimulation::Update(const ConsentRequest& request,
                                std::function<void(std::optional<ConsentError>)> on_done) {
   ++updates_;
   last_request_ = request;
+  const NetworkCall call(engine_.App());
   std::optional<ConsentError> error;
-  if (settings_.update_error) {
-    error = ConsentError{kCodeInternal, *settings_.update_error};
-  } else if (Offline()) {
-    error = ConsentError{kCodeNetwork, "Network error: the consent information could not be requested."};
-  }
-  timeline_.After(settings_.update_latency, [this, error, on_done = std::move(on_done)] {
+  if (settings_.update_error) error = ConsentError{kCodeInternal, *settings_.update_error};
+  timeline_.After(settings_.update_latency, [this, call, error, on_done = std::move(on_done)]() mutable {
+    if (!error && call.Cut()) error = ConsentError{kCodeNetwork, kInfoUnreachable};
     if (!error) updated_ = true;
     if (on_done) timeline_.Deliver([error, on_done] { on_done(error); });
   });
 }
 
 void ConsentSimulation::LoadForm(ConsentDialog::LoadDone on_done) {
+  // The form is downloaded: it needs the network as the information does.
+  const NetworkCall call(engine_.App());
   std::optional<ConsentError> error;
   if (settings_.load_error) {
     error = ConsentError{kCodeInternal, *settings_.load_error};
   } else if (!IsConsentFormAvailable()) {
     error = ConsentError{kCodeNoForm, "No consent form is available."};
   }
-  timeline_.After(settings_.load_latency, [this, error, on_done = std::move(on_done)] {
+  timeline_.After(settings_.load_latency, [this, call, error, on_done = std::move(on_done)]() mutable {
+    if (!error && call.Cut()) error = ConsentError{kCodeNetwork, kFormUnreachable};
     std::shared_ptr<ConsentDialog> form = error ? nullptr : std::make_shared<ConsentDialog>(weak_from_this());
     if (on_done) timeline_.Deliver([form, error, on_done] { on_done(form, error); });
   });
@@ -76,6 +77,15 @@ void ConsentSimulation::ShowForm(ConsentDialog& form, ConsentDialog::Dismissed o
       if (showing_ && show_serial_ == serial) Accept();
     });
   });
+}
+
+void ConsentSimulation::NewProcess() {
+  timeline_.DropPending();
+  updated_ = false;
+  if (showing_) engine_.Overlays().Hide(kFormOverlay);
+  showing_.reset();
+  on_dismissed_ = nullptr;
+  ++show_serial_;
 }
 
 bool ConsentSimulation::Accept() {

@@ -34,13 +34,17 @@ class ConsentSimulation : public std::enable_shared_from_this<ConsentSimulation>
   bool Accept();
   bool Dismiss();
 
+  // The application starts again as a new process: the form on screen goes with the old one
+  // (no answer reaches anyone), the consent information must be requested again, and calls
+  // in flight never answer. The device's consent status and the settings stay.
+  void NewProcess();
+
   bool FormShowing() const { return showing_ != nullptr; }
   // The last request the game sent, if any.
   const std::optional<ConsentRequest>& LastRequest() const { return last_request_; }
   int UpdateCount() const { return updates_; }
 
  private:
-  bool Offline() const;
   void Finish(std::string_view how);
 
   engine::Engine& engine_;

@@ -25,6 +25,12 @@ void SimulatedDevice::ReleaseDue(double real_now) {
   cloud_.Timeline().ReleaseDue(real_now);
 }
 
+void SimulatedDevice::NewProcess() {
+  ads_->NewProcess();
+  consent_->NewProcess();
+  cloud_.NewProcess();
+}
+
 void SimulatedDevice::OnSuspendPosted(bool paused) { ads_->OnSuspendPosted(paused); }
 
 void SimulatedDevice::Shutdown() {

@@ -43,6 +43,11 @@ class SimulatedDevice : public engine::PlatformService {
   // "consent form shown"), on the main thread.
   engine::CallbackList<std::string_view>& Events() { return events_; }
 
+  // The application starts again as a new process: what each SDK held for the old one (forms
+  // and ads on screen, banners, calls in flight, initialisation and sign-in) goes; the
+  // settings, which are the device's and the services', stay.
+  void NewProcess();
+
   // engine::PlatformService
   void ReleaseDue(double real_now) override;
   void OnSuspendPosted(bool paused) override;

@@ -1,6 +1,12 @@
 #include "platform/input/InputAxisRegistry.h"
 
+#include "engine/core/ProcessWideReset.h"
+
 namespace platform {
+
+namespace {
+const engine::ProcessWideReset kFreshAxes("the input axes' values", InputAxisRegistry::RestAll);
+}  // namespace
 
 std::map<std::string, std::unique_ptr<InputAxis>, std::less<>>& InputAxisRegistry::Axes() {
   static std::map<std::string, std::unique_ptr<InputAxis>, std::less<>> axes;
@@ -26,6 +32,10 @@ InputAxis& InputAxisRegistry::Register(std::string name) {
 float InputAxisRegistry::Value(std::string_view name) {
   const InputAxis* axis = Get(name);
   return axis ? axis->Value() : 0.0f;
+}
+
+void InputAxisRegistry::RestAll() {
+  for (auto& [name, axis] : Axes()) axis->Update(0.0f);
 }
 
 }  // namespace platform

@@ -33,6 +33,9 @@ class InputAxisRegistry {
   static InputAxis& Register(std::string name);
   // The axis's value, 0 when no axis of that name is registered.
   static float Value(std::string_view name);
+  // Every axis back at 0, as a new process finds them: nothing has written one yet. The axes
+  // stay registered, since their writers keep them.
+  static void RestAll();
 
  private:
   static std::map<std::string, std::unique_ptr<InputAxis>, std::less<>>& Axes();

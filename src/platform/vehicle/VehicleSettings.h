@@ -11,7 +11,7 @@ class VehicleSettings {
   static void SetMode(MobileControlMode mode) { mode_ = mode; }
 
  private:
-  static inline MobileControlMode mode_ = MobileControlMode::TouchScreen;
+  static MobileControlMode mode_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "ads/banner/BannerAd.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "game/flow/AdsGuard.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,13 @@ namespace {
 class AdsGuardTest : public ::testing::Test {
  protected:
   AdsGuardTest() {
-    ads::Ads_SDK_Manage::isAdsInitialize = false;
+    engine::ProcessWideReset::NewProcess();
     engine_.RegisterScene("Ads", [](engine::Scene& scene) {
       scene.CreateObject("Banner").AddComponent<ads::BannerAd>();
     });
     engine_.RegisterScene("Empty", [](engine::Scene&) {});
   }
-  ~AdsGuardTest() override { ads::Ads_SDK_Manage::isAdsInitialize = false; }
+  ~AdsGuardTest() override { engine::ProcessWideReset::NewProcess(); }
   engine::Engine engine_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 class LoneTimerTest : public ::testing::Test {
  protected:
   LoneTimerTest() : engine_(engine::Engine::Settings{.frame_seconds = 1.0}) {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     engine_.RegisterScene("Timer", [this](engine::Scene& scene) {
       engine::SceneObject& object = scene.CreateObject("Timer");
       timer_ = &object.AddComponent<LevelTimer>();

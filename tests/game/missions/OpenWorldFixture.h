@@ -2,8 +2,8 @@
 // The open world as the missions' tests use it: the real scene, with a car put in the
 // driver's place directly (the followed car) and moved by teleport into the zones.
 
-#include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
@@ -26,20 +26,14 @@
 
 namespace game::testing {
 
-inline void ResetProcessStatics() {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
-  GMOpenWorld::Instance.Reset();
-  GMLongDrive::Instance.Reset();
-}
-
 class OpenWorldTest : public ::testing::Test {
  protected:
   explicit OpenWorldTest(double fps = 60.0) : engine_(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     scenes::RegisterGameScenes(engine_);
   }
   ~OpenWorldTest() override {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     engine::GameTime::SetScale(1.0f);
   }
 

@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
@@ -36,21 +37,14 @@ const std::string kPauseHome = "Canvas/PausePanel/PauseHomeButton";
 const std::string kPauseRestart = "Canvas/PausePanel/PauseRestartButton";
 const std::string kWastedPanel = "Canvas/WastedPanel";
 
-void ResetProcessStatics() {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
-  VehicleSettings::SetMode(MobileControlMode::TouchScreen);
-  GMOpenWorld::Instance.Reset();
-  GMLongDrive::Instance.Reset();
-}
-
 class GameModeTest : public ::testing::Test {
  protected:
   GameModeTest() {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     scenes::RegisterGameScenes(engine_);
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }
-  ~GameModeTest() override { ResetProcessStatics(); }
+  ~GameModeTest() override { engine::ProcessWideReset::NewProcess(); }
 
   // Loads the scene at normal time; its start steps run in the first frame.
   void Load(const std::string& scene) {

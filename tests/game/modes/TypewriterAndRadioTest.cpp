@@ -1,9 +1,9 @@
 // The objective typewriter, the long drive's info panel and the radio's station button, in
 // the real game scenes: when the typed text is complete at 60 and at 30 frames a second,
 // what shows meanwhile, pause, two typings at once, closing, and the radio's positions.
-#include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
@@ -35,20 +35,14 @@ const std::string kRadioButton = "Canvas/VehicleCanvas/RadioButton";
 // 25 UTF-16 code units.
 const std::string kObjective25 = "Jump the ramp, then park.";
 
-void ResetProcessStatics() {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
-  GMOpenWorld::Instance.Reset();
-  GMLongDrive::Instance.Reset();
-}
-
 class TypewriterTest : public ::testing::Test {
  protected:
   explicit TypewriterTest(double fps = 60.0) : engine_(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     scenes::RegisterGameScenes(engine_);
   }
   ~TypewriterTest() override {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     engine::GameTime::SetScale(1.0f);
   }
 

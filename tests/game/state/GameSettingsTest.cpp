@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/MainMenuManager.h"
@@ -28,10 +29,10 @@ const std::string kPanel = "Canvas/SettingsPanel";
 const std::vector<std::string> kQualityButtons = {"QualityLowButton", "QualityMediumButton", "QualityHighButton"};
 const std::vector<std::string> kControlButtons = {"TouchButton", "SteeringWheelButton"};
 
-// The process-wide driving mode starts and ends each test as on a fresh install.
-struct ResetVehicleSettings {
-  ResetVehicleSettings() { VehicleSettings::SetMode(MobileControlMode::TouchScreen); }
-  ~ResetVehicleSettings() { VehicleSettings::SetMode(MobileControlMode::TouchScreen); }
+// The process-wide state (the driving mode among it) starts and ends each test as in a new process.
+struct FreshProcess {
+  FreshProcess() { engine::ProcessWideReset::NewProcess(); }
+  ~FreshProcess() { engine::ProcessWideReset::NewProcess(); }
 };
 
 // A loaded menu: canvas, the settings button and panel, and the music object, which carries
@@ -104,7 +105,7 @@ TEST(GameSettings, OpeningThePanelAppliesTheStoredSettings) {
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetVehicleSettings reset;
+    FreshProcess fresh;
     Menu menu;
     if (c.quality) menu.Prefs().SetInt("Quality", *c.quality);
     if (c.controller) menu.Prefs().SetInt("Controller", *c.controller);
@@ -124,7 +125,7 @@ TEST(GameSettings, OpeningThePanelAppliesTheStoredSettings) {
 }
 
 TEST(GameSettings, HalfMusicAndHalfSoundPlayTheMenuMusicAtAQuarterAndSlidersActAtOnce) {
-  ResetVehicleSettings reset;
+  FreshProcess fresh;
   Menu menu;
   menu.Prefs().SetFloat("Music", 0.5f);
   menu.Prefs().SetFloat("Sound", 0.5f);
@@ -149,7 +150,7 @@ TEST(GameSettings, HalfMusicAndHalfSoundPlayTheMenuMusicAtAQuarterAndSlidersActA
 }
 
 TEST(GameSettings, ChoicesAreStoredWithoutMovingTheMarksOrApplyingTheQuality) {
-  ResetVehicleSettings reset;
+  FreshProcess fresh;
   Menu menu;
   menu.Open();
   const int level_in_force = engine::QualityLevel::Get();
@@ -180,7 +181,7 @@ TEST(GameSettings, ChoicesAreStoredWithoutMovingTheMarksOrApplyingTheQuality) {
 }
 
 TEST(GameSettings, WithoutAMainMenuManagerOnlyTheMusicIsSkipped) {
-  ResetVehicleSettings reset;
+  FreshProcess fresh;
   Menu menu(/*with_manager=*/false);
   menu.Prefs().SetFloat("Music", 0.3f);
   menu.Prefs().SetFloat("Sound", 0.5f);
@@ -198,7 +199,7 @@ TEST(GameSettings, WithoutAMainMenuManagerOnlyTheMusicIsSkipped) {
 }
 
 TEST(ControllerSetting, AMissingRootOrMarkStillAppliesTheMode) {
-  ResetVehicleSettings reset;
+  FreshProcess fresh;
   Menu menu;  // an engine and a store
   menu.Prefs().SetInt("Controller", 1);
   ApplyStoredController(nullptr);

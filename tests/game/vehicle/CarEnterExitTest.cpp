@@ -2,9 +2,9 @@
 // what they switch, the long drive's flip and ground ray, the open world's re-bound buttons,
 // "CarSelected" and the parking check; overlapping sequences end in a state a person can
 // play on from.
-#include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -34,19 +34,13 @@ namespace {
 
 using engine::BodyConstraints;
 
-void ResetProcessStatics() {
-  ads::Ads_SDK_Manage::isAdsInitialize = false;
-  GMOpenWorld::Instance.Reset();
-  GMLongDrive::Instance.Reset();
-}
-
 class CarEnterExitTest : public ::testing::Test {
  protected:
   CarEnterExitTest() {
-    ResetProcessStatics();
+    engine::ProcessWideReset::NewProcess();
     scenes::RegisterGameScenes(engine_);
   }
-  ~CarEnterExitTest() override { ResetProcessStatics(); }
+  ~CarEnterExitTest() override { engine::ProcessWideReset::NewProcess(); }
 
   void Enter(const std::string& scene) {
     engine::GameTime::SetScale(1.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -47,10 +48,10 @@ struct LongDriveCar {
   using Tune = std::function<void(VehicleFuelController&, CarController&)>;
 
   explicit LongDriveCar(Tune tune = {}, double fps = 60) : engine(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
-    GMLongDrive::Instance.Reset();
+    engine::ProcessWideReset::NewProcess();
     engine.RegisterScene("Drive", [this, tune](engine::Scene& scene) { Build(scene, tune); });
   }
-  ~LongDriveCar() { GMLongDrive::Instance.Reset(); }
+  ~LongDriveCar() { engine::ProcessWideReset::NewProcess(); }
 
   // Loads the scene; its starts run in the first frame, stepped here.
   void Load() {
