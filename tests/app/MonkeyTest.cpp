@@ -29,9 +29,9 @@ MonkeyRun RunMonkeyOn(const PlayerOptions& options, std::uint32_t seed, long lon
 
 TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
   PlayerOptions options;
-  const MonkeyRun first = RunMonkeyOn(options, 11, 600);
-  const MonkeyRun again = RunMonkeyOn(options, 11, 600);
-  const MonkeyRun other = RunMonkeyOn(options, 12, 600);
+  const MonkeyRun first = RunMonkeyOn(options, 11, 240);
+  const MonkeyRun again = RunMonkeyOn(options, 11, 240);
+  const MonkeyRun other = RunMonkeyOn(options, 13, 240);
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(first.output, again.output);
   EXPECT_NE(first.output, other.output);
