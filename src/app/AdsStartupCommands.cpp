@@ -67,18 +67,21 @@ const std::vector<RecordField>& RecordFields() {
 void Relaunch(Player& player) {
   engine::Engine& engine = player.Engine();
   if (!engine.HasScene(kClosedScene)) engine.RegisterScene(kClosedScene, [](engine::Scene&) {});
-  // Closing: the old process hears nothing more (nor is it held by its pause, if it was
-  // away), and one frame runs in which everything goes, the persistent objects too.
+  platform::SimulatedDevice& device = platform::SimulatedDevice::Of(engine);
+  // Closing: the SDKs forget the old process, so none of their callbacks runs beside its
+  // closing frame; nothing more posted reaches it, nor does its pause (if it was away) hold
+  // frames; then one frame runs in which everything goes, the persistent objects too.
+  device.NewProcess();
   engine.EndProcess();
   engine::Scene& persistent = engine.PersistentScene();
   for (int i = 0; i < persistent.RootCount(); ++i) engine.Destroy(*persistent.Root(i));
   engine.RequestSceneLoad(kClosedScene);
   player.StepFrame();
-  // Nothing of the old process is left: what its closing frame posted, every layer's
-  // process-wide state, and what the device's SDKs held for it.
+  // Nothing of the old process is left: what its teardown set going in the SDKs or posted,
+  // and every layer's process-wide state.
+  device.NewProcess();
   engine.EndProcess();
   engine::ProcessWideReset::NewProcess();
-  platform::SimulatedDevice::Of(engine).NewProcess();
   engine.GetClock().SetTimeScale(1);
   if (!engine.LoadSceneNow(player.Options().first_scene)) {
     throw ScriptError(fmt::format("the first scene \"{}\" could not be loaded", player.Options().first_scene));

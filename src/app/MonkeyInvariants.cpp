@@ -3,11 +3,16 @@
 #include "app/Player.h"
 #include "app/ScriptParser.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Widgets.h"
 #include "game/flow/StateChangeController.h"
 #include "game/shop/CarsCustomization.h"
+#include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 
 #include <fmt/format.h>
@@ -28,6 +33,28 @@ bool IsWholeNumber(std::string_view text, long long* value) {
 }
 
 bool IsFullScreenAd(std::string_view overlay) { return overlay.ends_with(" ad"); }
+
+// The labels of the controls that take a person out of a stopped game.
+bool ResumesOrLeaves(const engine::SceneObject& control) {
+  const engine::SceneObject* label = control.FindChild("Label");
+  const engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
+  if (!text) return false;
+  const std::string_view value = text->Value();
+  return value == "RESUME" || value == "RESTART" || value == "HOME";
+}
+
+// Visits every object of the active and the persistent scene, shown or hidden.
+template <typename F>
+void EachObject(engine::Engine& engine, F&& visit) {
+  auto walk = [&](auto& self, engine::SceneObject& object) -> void {
+    visit(object);
+    for (int i = 0; i < object.ChildCount(); ++i) self(self, *object.Child(i));
+  };
+  for (engine::Scene* scene : {engine.ActiveScene(), &engine.PersistentScene()}) {
+    if (!scene) continue;
+    for (int i = 0; i < scene->RootCount(); ++i) walk(walk, *scene->Root(i));
+  }
+}
 
 // The amounts the store's flags stand for: a shop car's price is taken with its unlock, a
 // visit's reward paid with its flag.
@@ -65,11 +92,15 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
       log_checked_(player.Events().LogSinceStart().size()),
       scene_(player.Engine().ActiveSceneName()),
       way_out_at_(player.Engine().GetClock().UnscaledNow()),
+      cash_at_start_(game::PrefsManager::CashPref()),
+      changes_at_start_(game::CashChangesSoFar().applied),
+      mission_pays_seen_(game::CashChangesSoFar().mission_pays),
       last_paid_(PaidState(PaidFlags())) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
-  for (std::string found : {CheckLog(), CheckCash(screen), CheckTime(screen), CheckAds(), CheckWayOut(screen),
+  for (std::string found : {CheckLog(), CheckCash(screen), CheckCashChanges(), CheckTime(screen),
+                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), CheckWayOut(screen),
                             CheckUnlocksAndRewardsPaid(), CheckVolumeBack(screen)}) {
     if (!found.empty()) return found;
   }
@@ -140,6 +171,7 @@ std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
   return fmt::format("the volume is {} after the person came back, not {} as before", volume, away.volume);
 }
 
+
 std::string MonkeyInvariants::CheckCash(const ScreenView& screen) const {
   const engine::PreferenceStore& store = player_.Engine().Preferences();
   if (!store.HasKey(kCashKey)) return {};
@@ -164,6 +196,55 @@ std::string MonkeyInvariants::CheckTime(const ScreenView& screen) const {
   const double volume = player_.Engine().App().MasterVolume();
   if (!(volume >= 0 && volume <= 1)) return fmt::format("the master volume is {}, outside [0, 1]", volume);
   return {};
+}
+
+std::string MonkeyInvariants::CheckPausedWayOut(const ScreenView& screen) const {
+  engine::Engine& engine = player_.Engine();
+  if (engine.GetClock().TimeScale() != 0 || !engine.Overlays().All().empty()) return {};
+  for (const ScreenControl& button : screen.buttons) {
+    if (ResumesOrLeaves(*button.object)) return {};
+  }
+  return fmt::format("the game stands still ({} up) and no control that nothing covers resumes or leaves it",
+                     screen.full_screen_panel.empty() ? std::string("no panel") : screen.full_screen_panel);
+}
+
+std::string MonkeyInvariants::CheckCashChanges() {
+  const game::CashChanges& changes = game::CashChangesSoFar();
+  const long long cash = game::PrefsManager::CashPref();
+  const long long expected = cash_at_start_ + (changes.applied - changes_at_start_);
+  if (cash != expected) {
+    return fmt::format("\"Cash\" is {} but the game's pays and charges since the start come to {}", cash, expected);
+  }
+  bool shown = false;
+  EachObject(player_.Engine(), [&](const engine::SceneObject& object) {
+    if (object.Name() == "WinPanel" && object.ActiveInHierarchy()) shown = true;
+  });
+  const long long pays = changes.mission_pays - mission_pays_seen_;
+  if (pays > 1 || (pays == 1 && !win_pending_)) return "a win panel's mission cash was paid twice";
+  if (pays == 1) {
+    win_pending_ = false;
+    mission_pays_seen_ = changes.mission_pays;
+  }
+  const std::string_view scene = player_.Engine().ActiveSceneName();
+  if (win_pending_ && scene != win_scene_) return "a win panel's scene was left before it paid its mission cash";
+  if (shown && !win_panel_shown_) {
+    if (win_pending_) return "a win panel showed again before the last one paid its mission cash";
+    win_pending_ = true;
+    win_scene_ = scene;
+  }
+  win_panel_shown_ = shown;
+  return {};
+}
+
+std::string MonkeyInvariants::CheckSounds() const {
+  std::string found;
+  EachObject(player_.Engine(), [&](const engine::SceneObject& object) {
+    const auto* sound = object.GetComponent<engine::AudioSource>();
+    if (found.empty() && sound && sound->Loop() && sound->IsPlaying() && !object.ActiveInHierarchy()) {
+      found = fmt::format("the looping sound {} plays on a hidden object", player_.Paths().DisplayPath(object));
+    }
+  });
+  return found;
 }
 
 std::string MonkeyInvariants::CheckWayOut(const ScreenView& screen) {

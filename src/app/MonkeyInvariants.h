@@ -5,6 +5,11 @@
 //   - the master volume is in [0, 1];
 //   - every scene offers a way out (a control a person could tap, or a platform overlay to
 //     close) within kWayOutSeconds of real time;
+//   - while the time scale is 0 (and no platform overlay is up), some control that nothing
+//     covers can resume the game or leave it (RESUME, RESTART or HOME);
+//   - "Cash" changes only by the amounts the game pays or charges, and every showing of a
+//     win panel pays the mission cash once (none lost, none twice);
+//   - no looping sound plays on a hidden object (a panel's sounds end with the panel);
 //   - at most one full-screen ad is on screen;
 //   - no error line in the log, but the ads layer's reports of failed platform calls once the
 //     monkey has taken the network away (those the game logs on purpose);
@@ -48,6 +53,9 @@ class MonkeyInvariants {
   std::string CheckCash(const ScreenView& screen) const;
   std::string CheckTime(const ScreenView& screen) const;
   std::string CheckWayOut(const ScreenView& screen);
+  std::string CheckPausedWayOut(const ScreenView& screen) const;
+  std::string CheckCashChanges();
+  std::string CheckSounds() const;
   std::string CheckAds() const;
   std::string CheckLog();
   std::string CheckUnlocksAndRewardsPaid();
@@ -68,6 +76,14 @@ class MonkeyInvariants {
   std::string scene_;
   double way_out_at_ = 0;  // unscaled time a way out was last seen
   bool went_offline_ = false;  // the network has been away at some check of this run
+  // The balance at the start, and the game's own count of its changes then.
+  long long cash_at_start_ = 0;
+  long long changes_at_start_ = 0;
+  // The win panel: shown at the last check; the mission pays counted when it last showed.
+  bool win_panel_shown_ = false;
+  bool win_pending_ = false;  // a showing whose pay has not been seen yet
+  std::string win_scene_;     // the scene of that showing
+  long long mission_pays_seen_ = 0;
   // The store's cash and purchase and reward flags at the last check; empty before the first.
   std::map<std::string, int> last_paid_;
   std::string closing_ad_;  // the ad the person is closing

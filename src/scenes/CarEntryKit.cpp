@@ -18,8 +18,10 @@ namespace {
 // Around the car: an open-world player gets out inside it (2.5 along x).
 const glm::vec3 kOpenWorldZone{7.0f, 3.0f, 9.0f};
 
+// Under the car's "Entry" (its child 0), which the shop keeps hidden until the car is bought.
 game::TriggerController& MakeEnterZone(engine::SceneObject& car, const glm::vec3& size) {
-  engine::SceneObject& zone = MakeZone(car, "EnterZone", car.GetTransform().Position(), size);
+  engine::SceneObject* entry = car.Child(0);
+  engine::SceneObject& zone = MakeZone(entry ? *entry : car, "EnterZone", car.GetTransform().Position(), size);
   return zone.AddComponent<game::TriggerController>();
 }
 

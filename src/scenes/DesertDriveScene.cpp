@@ -69,7 +69,7 @@ void BuildWorld(engine::Scene& scene) {
     can.GetTransform().SetPosition(layout::kPetrolCans[static_cast<size_t>(i)]);
     can.AddComponent<engine::BoxCollider>(glm::vec3(0.5f));
   }
-  MakeZone(scene, "Water", layout::kDesertWater, layout::kDesertWaterSize, "Water");
+  MakeWaterZone(scene, "Water", layout::kDesertWater, layout::kDesertWaterSize);
 }
 
 }  // namespace
@@ -106,6 +106,7 @@ void BuildDesertDrive(engine::Scene& scene) {
 
   AddDesertDriveHelpers(scene, manager, canvas);
   engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
+  BuildPausePanel(canvas, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddLongDriveCarEntry(scene, manager);
   AddAdsObjects(scene);

@@ -107,19 +107,6 @@ void BuildPanels(engine::SceneObject& canvas, Manager& manager) {
   MakeManagerButton(wasted, "WastedRestartButton", "RESTART", manager, &Manager::Restart);
   MakeManagerButton(wasted, "WastedHomeButton", "HOME", manager, &Manager::Home);
 
-  engine::SceneObject& pause = MakeFullScreenPanel(canvas, "PausePanel", false);
-  manager.pausePanel = pause;
-  MakeText(pause, "PauseTitle", "PAUSED");
-  MakeManagerButton(pause, "ResumeButton", "RESUME", manager, &Manager::Resume);
-  MakeManagerButton(pause, "PauseRestartButton", "RESTART", manager, &Manager::Restart);
-  MakeManagerButton(pause, "PauseHomeButton", "HOME", manager, &Manager::Home);
-  // Driving controls: child 0 touch, child 1 steering wheel; the start steps set the marks.
-  engine::SceneObject& controls = MakePanel(pause, "ControllerButtons");
-  OnClick(MakeMarkFirstButton(controls, "TouchButton", "TOUCH", true), manager, &Manager::MobileTouchControl);
-  OnClick(MakeMarkFirstButton(controls, "SteeringWheelButton", "STEERING WHEEL", true), manager,
-          &Manager::MobileSteeringControl);
-  manager.controllerBtns = controls;
-
   // The objective typewriter opens it and binds its OK button (child 2).
   engine::SceneObject& objective = MakeFullScreenPanel(canvas, "ObjectivePanel", false);
   manager.objectivePanel = objective;
@@ -178,6 +165,22 @@ platform::FollowCamera& BuildCameras(engine::Scene& scene, Manager& manager) {
   playerCamera.AddComponent<engine::Camera>();
   manager.playerCamera = playerCamera;
   return follow;
+}
+
+engine::SceneObject& BuildPausePanel(engine::SceneObject& canvas, Manager& manager) {
+  engine::SceneObject& pause = MakeFullScreenPanel(canvas, "PausePanel", false);
+  manager.pausePanel = pause;
+  MakeText(pause, "PauseTitle", "PAUSED");
+  MakeManagerButton(pause, "ResumeButton", "RESUME", manager, &Manager::Resume);
+  MakeManagerButton(pause, "PauseRestartButton", "RESTART", manager, &Manager::Restart);
+  MakeManagerButton(pause, "PauseHomeButton", "HOME", manager, &Manager::Home);
+  // Driving controls: child 0 touch, child 1 steering wheel; the start steps set the marks.
+  engine::SceneObject& controls = MakePanel(pause, "ControllerButtons");
+  OnClick(MakeMarkFirstButton(controls, "TouchButton", "TOUCH", true), manager, &Manager::MobileTouchControl);
+  OnClick(MakeMarkFirstButton(controls, "SteeringWheelButton", "STEERING WHEEL", true), manager,
+          &Manager::MobileSteeringControl);
+  manager.controllerBtns = controls;
+  return pause;
 }
 
 engine::SceneObject& BuildGameModeCanvas(engine::Scene& scene, Manager& manager, const HudLayout& layout) {

@@ -1,8 +1,11 @@
 #pragma once
 // The parts the two game scenes ("OpenWorld", "DesertDrive") share, wired to their game-mode
 // manager: the manager's sounds and radio, the on-foot player, the two cameras, and the
-// canvas with the HUD and the win, lose, wasted, pause and objective panels. Each scene adds
-// what is its own and puts its loading panel last, so that it covers everything.
+// canvas with the HUD and the win, lose, wasted, objective and pause panels. Each scene adds
+// what is its own, then the pause panel and last the loading panel: whatever the game opens
+// while it is paused (the objective at the end of a cut-scene, a shop or ads panel) stays
+// under the pause panel, whose buttons always take their touches, and the way out covers
+// everything.
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -36,7 +39,12 @@ struct HudLayout {
 // "Canvas" with, in order: PauseButton, CashBg (CashText), SafetyButtons, TimerBg
 // (TimerText), MiniMapBg, MiniMap (MapFrame: MapMask, MapImage), VehicleCanvas
 // (CarExitButton, RadioButton), InventoryCanvas (CarEnterButton), WinPanel, LosePanel,
-// WastedPanel, PausePanel (with ControllerButtons) and ObjectivePanel. Returns the canvas.
+// WastedPanel and ObjectivePanel. Returns the canvas.
 engine::SceneObject& BuildGameModeCanvas(engine::Scene& scene, game::GameModeManager& manager, const HudLayout& layout);
+
+// "PausePanel" on the canvas, hidden: RESUME, RESTART, HOME and the ControllerButtons
+// (child 0 touch, child 1 steering wheel). The scene builds it after all its other panels
+// but the loading panel.
+engine::SceneObject& BuildPausePanel(engine::SceneObject& canvas, game::GameModeManager& manager);
 
 }  // namespace scenes

@@ -45,9 +45,7 @@ void BuildStunt(engine::SceneObject& stunts, int level) {
   ramp.AddComponent<engine::Renderer>(std::vector<engine::Material>{engine::Material("ramp")});
   MakeZone(stunt, "WinZone", start + layout::kLevelFinishOffset, layout::kLevelFinishSize, "WinTrigger");
   MakeZone(stunt, "LoseZone", start + layout::kLevelLoseOffset, layout::kLevelLoseSize, "LoseTrigger");
-  engine::SceneObject& water =
-      MakeZone(stunt, "WaterZone", start + layout::kLevelWaterOffset, layout::kLevelWaterSize, "Water");
-  water.AddComponent<engine::AudioSource>(engine::AudioClip{"splash", 1.5});
+  MakeWaterZone(stunt, "WaterZone", start + layout::kLevelWaterOffset, layout::kLevelWaterSize);
 }
 
 // Level i's cut-scene: child 0/0/0 holds a copy of each of the six cars (all hidden).
@@ -73,8 +71,7 @@ game::TriggerEnterEvent& BuildTrigger(engine::SceneObject& triggers, int level, 
   trigger.LevelTriggerNbr = level;
   trigger.mode = level == kActionModeLevel ? game::Mode::action : game::Mode::generic;
   trigger.actionBtn = actionButton;
-  // The start jingle, then the level start. The level start hides this zone 0.1 s later,
-  // which ends the sequence, so nothing is bound after a pause.
+  // The start jingle, then the level start; nothing is bound to the third list.
   trigger.TriggerEvent1.AddSceneListener(engine::Handle<engine::AudioSource>(&startSound), &engine::AudioSource::Play);
   trigger.TriggerEvent2.AddSceneListener(engine::Handle<LevelsManager>(&levels), &LevelsManager::StartLevelStunt);
   return trigger;
@@ -153,7 +150,8 @@ void BuildOpenWorldLevels(engine::Scene& scene, game::GMOpenWorld& manager) {
   engine::SceneObject& winPanel = Required(manager.winPanel.Get(), "win panel");
   auto& score = winPanel.AddComponent<game::ScoreCounter>();
   score.scoreText = Required(winPanel.FindChild("ScoreText"), "win panel's score").GetComponent<engine::Text>();
-  score.cashCounterSound = MakeAudio(missions, "CashCounterSound", "cash_counter", 4.0, false, true);
+  // The count-up's sound belongs to the panel: hiding the panel silences it.
+  score.cashCounterSound = MakeAudio(winPanel, "CashCounterSound", "cash_counter", 4.0, false, true);
 }
 
 }  // namespace scenes

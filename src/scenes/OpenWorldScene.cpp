@@ -35,7 +35,7 @@ void BuildWorld(engine::Scene& scene) {
   for (int i = 0; i < layout::kParkingSpotCount; ++i) {
     spots.CreateChild("Spot" + std::to_string(i)).GetTransform().SetLocalPosition(layout::ParkingSpot(i));
   }
-  MakeZone(scene, "Water", layout::kOpenWorldWater, layout::kOpenWorldWaterSize, "Water");
+  MakeWaterZone(scene, "Water", layout::kOpenWorldWater, layout::kOpenWorldWaterSize);
 }
 
 }  // namespace
@@ -54,6 +54,7 @@ void BuildOpenWorld(engine::Scene& scene) {
   AddOpenWorldShop(scene, canvas);
   AddOpenWorldPickups(scene, manager);
   engine::SceneObject& noAdsPanel = BuildAdsNotAvailablePanel(canvas);
+  BuildPausePanel(canvas, manager);
   manager.loading = BuildLoadingPanel(canvas);
   AddOpenWorldCarEntry(scene, manager);
   AddAdsObjects(scene);

@@ -78,9 +78,11 @@ void AddOpenWorldShop(engine::Scene& scene, engine::SceneObject& canvas) {
   shop.carPrices.assign(kPrices.begin(), kPrices.end());
   shop.getRewardSound = MakeAudio(object, "RewardSound", "car_unlocked", 1.5);
 
-  // A marker over each car until it is bought.
+  // A marker over each car until it is bought; until then its way in stays hidden, so it can
+  // be bought and not driven (the shop shows it for the cars owned).
   engine::SceneObject& particles = scene.CreateObject("BuyParticles");
   for (int i = 0; i < cars->ChildCount(); ++i) {
+    if (engine::SceneObject* entry = cars->Child(i)->Child(0)) entry->SetActive(false);
     engine::SceneObject& marker = particles.CreateChild("BuyParticle" + std::to_string(i));
     marker.GetTransform().SetPosition(cars->Child(i)->GetTransform().Position() + glm::vec3(0.0f, 3.0f, 0.0f));
     marker.AddComponent<engine::ParticleSystem>(2.0, true);

@@ -10,6 +10,9 @@
 #include "game/player/SimplePickupItem.h"
 #include "game/vehicle/VehicleFuelController.h"
 #include "platform/character/CharacterCamera.h"
+#include "platform/character/CharacterLookPad.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
 #include "scenes/SceneKit.h"
 
 #include <glm/glm.hpp>
@@ -41,7 +44,18 @@ game::SimplePickupItem& MakePickItem(engine::SceneObject& item, engine::SceneObj
   return pickup;
 }
 
-OnFoot AddOnFoot(game::GameModeManager& manager) {
+// Beneath the scene's canvas, over the whole screen: a drag wherever no control is turns the
+// on-foot camera.
+void AddLookPad(engine::Scene& scene, platform::CharacterCamera& camera) {
+  engine::SceneObject& canvas = MakeCanvas(scene, "LookCanvas");
+  canvas.GetComponent<engine::Canvas>()->SetSortOrder(-1);
+  engine::SceneObject& pad = canvas.CreateChild("LookPad");
+  pad.AddComponent<engine::ScreenRect>(0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
+                                       static_cast<float>(engine::Screen::Height()));
+  pad.AddComponent<platform::CharacterLookPad>().camera = camera;
+}
+
+OnFoot AddOnFoot(engine::Scene& scene, game::GameModeManager& manager) {
   engine::SceneObject* player = manager.player.Get();
   engine::CanvasGroup* group = manager.inventoryCanvas.Get();
   if (!player || !group) {
@@ -49,7 +63,9 @@ OnFoot AddOnFoot(game::GameModeManager& manager) {
     return {};
   }
   if (engine::SceneObject* camera = manager.playerCamera.Get()) {
-    camera->AddComponent<platform::CharacterCamera>().character = player->GetComponent<platform::OnFootCharacter>();
+    auto& view = camera->AddComponent<platform::CharacterCamera>();
+    view.character = player->GetComponent<platform::OnFootCharacter>();
+    AddLookPad(scene, view);
   }
   engine::SceneObject& hud = group->Owner();
   engine::SceneObject& held = player->CreateChild("HeldItem");
@@ -75,7 +91,7 @@ OnFoot AddOnFoot(game::GameModeManager& manager) {
 }  // namespace
 
 void AddOpenWorldPickups(engine::Scene& scene, game::GMOpenWorld& manager) {
-  OnFoot on_foot = AddOnFoot(manager);
+  OnFoot on_foot = AddOnFoot(scene, manager);
   if (!on_foot.pickup) return;
 
   engine::SceneObject& board = scene.CreateObject("NoticeBoard");
@@ -99,7 +115,7 @@ void AddOpenWorldPickups(engine::Scene& scene, game::GMOpenWorld& manager) {
 }
 
 void AddLongDrivePickups(engine::Scene& scene, game::GMLongDrive& manager) {
-  OnFoot on_foot = AddOnFoot(manager);
+  OnFoot on_foot = AddOnFoot(scene, manager);
   if (!on_foot.pickup) return;
   // The enter button is offered while the player looks at the car, and withdrawn otherwise.
   if (engine::Button* enter = manager.carEnterBtn.Get()) on_foot.pickup->carEnterButton = enter->Owner();

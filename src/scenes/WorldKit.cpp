@@ -1,5 +1,6 @@
 #include "scenes/WorldKit.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,11 @@ void ShapeZone(engine::SceneObject& zone, const glm::vec3& position, const glm::
   box.SetCenter(glm::vec3(0.0f, size.y * 0.5f, 0.0f));
   box.SetTrigger(true);
 }
+
+engine::SceneObject& AddSplash(engine::SceneObject& water) {
+  water.AddComponent<engine::AudioSource>(engine::AudioClip{"splash", 1.5});
+  return water;
+}
 }  // namespace
 
 engine::SceneObject& MakeZone(engine::SceneObject& parent, std::string name, const glm::vec3& position,
@@ -47,18 +53,29 @@ engine::SceneObject& MakeZone(engine::Scene& scene, std::string name, const glm:
   return zone;
 }
 
+engine::SceneObject& MakeWaterZone(engine::SceneObject& parent, std::string name, const glm::vec3& position,
+                                   const glm::vec3& size) {
+  return AddSplash(MakeZone(parent, std::move(name), position, size, "Water"));
+}
+
+engine::SceneObject& MakeWaterZone(engine::Scene& scene, std::string name, const glm::vec3& position,
+                                   const glm::vec3& size) {
+  return AddSplash(MakeZone(scene, std::move(name), position, size, "Water"));
+}
+
 platform::VehicleController& MakeCar(engine::SceneObject& car, int number, const glm::vec3& position,
                                      float yaw_degrees) {
   car.SetTag("Car");
   car.GetTransform().SetPosition(position);
   car.GetTransform().SetEulerAngles(glm::vec3(0.0f, yaw_degrees, 0.0f));
-  car.CreateChild("Body").AddComponent<engine::Renderer>();
+  car.CreateChild("Entry");
   car.CreateChild(std::to_string(number));
   car.CreateChild("Wheels");
   car.CreateChild("SafetyShield").SetActive(false);
   engine::SceneObject& blast = car.CreateChild("BlastEffect");
   blast.AddComponent<engine::ParticleSystem>(3.0);
   blast.SetActive(false);
+  car.CreateChild("Body").AddComponent<engine::Renderer>();
   car.AddComponent<platform::MinimapMarker>();
   return platform::AddCarChassis(car);
 }

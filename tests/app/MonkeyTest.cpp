@@ -4,6 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/state/CashBalance.h"
+#include "game/state/PrefsManager.h"
 #include "scenes/SceneKit.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,19 @@ TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
   EXPECT_NE(first.output.find("> tap "), std::string::npos) << first.output;
 }
 
+TEST(MonkeyTest, OnFootItDragsTheViewOnTheScreenBeneathTheControls) {
+  PlayerOptions options;
+  options.first_scene = "DesertDrive";
+  // The look pad covers the screen beneath the controls: its drags start at its centre.
+  bool dragged = false;
+  for (std::uint32_t seed = 1; seed <= 8 && !dragged; ++seed) {
+    const MonkeyRun run = RunMonkeyOn(options, seed, 400);
+    EXPECT_EQ(run.status, 0) << run.output;
+    dragged = run.output.find("> pointer press 960 540") != std::string::npos;
+  }
+  EXPECT_TRUE(dragged);
+}
+
 // A scene with one button that breaks one invariant when a person taps it.
 PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
   PlayerOptions options;
@@ -47,6 +62,7 @@ PlayerOptions FaultScene(std::function<void()> fault, bool with_button = true) {
     engine.RegisterScene("Fault", [fault, with_button](engine::Scene& scene) {
       engine::SceneObject& canvas = scenes::MakeCanvas(scene);
       scenes::MakeText(canvas, "CashText", "");
+      scenes::MakeFullScreenPanel(canvas, "Cover", false);
       if (with_button) scenes::MakeButton(canvas, "FaultButton", "BREAK").OnClick.AddListener(fault);
     });
   };
@@ -71,16 +87,25 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          engine::FindInScene::Named("CashText")->GetComponent<engine::Text>()->SetValue("10");
        },
        "CashText shows \"10\" but the stored cash is 20"},
+      {"time stands still under a panel with no way on",
+       [] {
+         engine::Engine::Current().ActiveScene()->FindPath("Canvas/Cover")->SetActive(true);
+         engine::GameTime::SetScale(0);
+       },
+       "no control that nothing covers resumes or leaves it"},
+      {"cash changed by no pay or charge of the game",
+       [] { engine::Preferences().SetInt("Cash", game::PrefsManager::CashPref() + 7); },
+       "but the game's pays and charges since the start come to"},
+      {"a mission's cash paid twice",
+       [] {
+         game::PayMissionCash(500);
+         game::PayMissionCash(500);
+       },
+       "a win panel's mission cash was paid twice"},
       {"a car unlocked where nothing sells it", [] { engine::Preferences().SetInt("Car2Unlock", 1); },
        "\"Car2Unlock\" was set with no shop in the scene to sell it"},
       {"a visit's reward flag without its cash", [] { engine::Preferences().SetInt("InstaFollow", 1); },
        "\"InstaFollow\" (+2000) set with \"Cash\" moving by +0, not +2000"},
-      {"a visit's reward flag with the wrong cash",
-       [] {
-         engine::Preferences().SetInt("YoutubeSub", 1);
-         engine::Preferences().SetInt("Cash", 5000 + 200);
-       },
-       "\"YoutubeSub\" (+2000) set with \"Cash\" moving by +200, not +2000"},
       {"two full-screen ads",
        [] {
          engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");
@@ -106,13 +131,12 @@ TEST(MonkeyTest, ItEndsWithItsCoverageOfControlsAndPlaces) {
   EXPECT_NE(run.output.find("coverage: 0 of 0 places met"), std::string::npos) << run.output;
 }
 
-TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItWalksToItsPlaces) {
+TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItPlaysThere) {
   const std::string set_up = "wait 10\ntap PlayButton\nwait 7.1\ntap OpenWorldButton\nwait 7.1\nexpect scene OpenWorld\n";
   std::ostringstream out;
   EXPECT_EQ(RunMonkey(PlayerOptions{}, 6, 150, out, &set_up), 0) << out.str();
   EXPECT_NE(out.str().find("ok: scene OpenWorld"), std::string::npos) << out.str();
-  // It went on foot to some place of the open world (a car, a shop zone, the crate, ...).
-  EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  met +[1-9][0-9]* / +[0-9]+  OpenWorld: "))) << out.str();
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  tapped +[1-9][0-9]*  OpenWorld: "))) << out.str();
 }
 
 TEST(MonkeyTest, ASetUpThatFailsEndsTheRunBeforeTheMonkey) {

@@ -140,13 +140,16 @@ TEST_F(RoutineFixture, DestroyingTheBehaviourEndsItsRoutinesAndCancelsItsDelayed
   EXPECT_EQ(f.engine.DelayedCalls().PendingCount(), 0);
 }
 
-TEST_F(RoutineFixture, DeactivatingTheObjectStopsItsRoutines) {
+TEST_F(RoutineFixture, ARoutineOutlivesItsObjectsDeactivationButCannotStartOnAnInactiveObject) {
   runner->StartRoutine("Tick", 7);
   runner->Owner().SetActive(false);
-  EXPECT_EQ(runner->RunningRoutineCount(), 0);
+  f.engine.Step();
+  EXPECT_EQ(runner->RunningRoutineCount(), 1);
+  EXPECT_EQ(runner->events, (std::vector<std::string>{"tick 7", "tick 7"}));
   CapturingLogSink log;
   runner->StartRoutine("Tick", 8);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "the object is inactive"));
+  EXPECT_EQ(runner->RunningRoutineCount(), 1);
 }
 
 TEST(NamedMessage, CallsEveryBehaviourThatExposesTheMethod) {

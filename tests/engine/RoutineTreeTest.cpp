@@ -46,7 +46,6 @@ class Tree : public SceneBehaviour {
     co_await RoutineWait::NextFrame();
     if (how == 0) StopAllRoutines();
     if (how == 1) StopRoutine("self");
-    if (how == 2) Owner().SetActive(false);
     co_await Leaf("late child");
     events.push_back("resumed after stopping itself");
   }
@@ -110,10 +109,9 @@ TEST_F(RoutineTree, StoppingTheRootByNameEndsTheWholeChain) {
 }
 
 TEST_F(RoutineTree, ARoutineThatStopsItselfAndThenAwaitsAChildEndsCleanly) {
-  // 0: StopAllRoutines, 1: StopRoutine with its own name, 2: deactivating its own object.
-  for (int how : {0, 1, 2}) {
+  // 0: StopAllRoutines, 1: StopRoutine with its own name.
+  for (int how : {0, 1}) {
     SCOPED_TRACE(how);
-    tree->Owner().SetActive(true);
     tree->events.clear();
     tree->StartRoutine(tree->StopsItselfThenAwaits(how), "self");
     f.engine.StepFrames(3);
@@ -136,7 +134,7 @@ TEST_F(RoutineTree, DestroyingTheOwnerOfAnAwaitedRoutineEndsTheAwaiterToo) {
 
 TEST_F(RoutineTree, StoppingTheAwaiterEndsTheAwaitedRoutineOfAnotherBehaviour) {
   tree->StartRoutine(tree->AwaitOther(other));
-  tree->Owner().SetActive(false);
+  tree->StopAllRoutines();
   EXPECT_EQ(other->events, (Events{"other's begins", "other's destroyed"}));
   EXPECT_EQ(other->RunningRoutineCount(), 0);
 }

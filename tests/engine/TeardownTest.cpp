@@ -23,7 +23,7 @@ class Ticker : public SceneBehaviour {
   }
 };
 
-TEST(Teardown, DisablingABehaviourKeepsItsRoutinesDeactivatingItsObjectStopsThem) {
+TEST(Teardown, DisablingABehaviourOrDeactivatingItsObjectKeepsItsRoutinesDestroyingItEndsThem) {
   EngineFixture f;
   Ticker* ticker = nullptr;
   f.Scene("A", [&](Scene& s) { ticker = &s.CreateObject("t").AddComponent<Ticker>(); });
@@ -35,7 +35,15 @@ TEST(Teardown, DisablingABehaviourKeepsItsRoutinesDeactivatingItsObjectStopsThem
   EXPECT_EQ(ticker->ticks, 4);
   EXPECT_EQ(ticker->RunningRoutineCount(), 1);
   ticker->Owner().SetActive(false);
-  EXPECT_EQ(ticker->RunningRoutineCount(), 0);
+  f.engine.StepFrames(2);
+  EXPECT_EQ(ticker->ticks, 6) << "a routine runs on while its object is inactive";
+  ticker->Owner().SetActive(true);
+  f.engine.Step();
+  EXPECT_EQ(ticker->ticks, 7) << "and is not started again by the reactivation";
+  EXPECT_EQ(ticker->RunningRoutineCount(), 1);
+  Destroy(ticker->Owner());
+  f.engine.Step();
+  EXPECT_EQ(f.engine.Routines().RunningCount(), 0);
 }
 
 // Re-activates its own object in its teardown, and creates objects there.

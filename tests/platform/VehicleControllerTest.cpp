@@ -1,6 +1,6 @@
 // The car on its raycast wheels: it rests, drives the same road at any frame rate, turns
-// the way it is steered, and does not drive with its engine off, its control switch off,
-// an empty tank or a killed engine.
+// the way it is steered, starts its engine when the pedal is pressed, and does not drive
+// with its control switch off, an empty tank or a killed engine.
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -74,7 +74,7 @@ TEST(VehicleController, DoesNotDriveWithoutEngineControlOrFuel) {
     void (*set_up)(VehicleController&);
   };
   const Case cases[] = {
-      {"engine off", [](VehicleController& c) { c.StopEngine(); }},
+      {"engine off, control off", [](VehicleController& c) { c.StopEngine(); c.SetCanControl(false); }},
       {"control off", [](VehicleController& c) { c.SetCanControl(false); }},
       {"disabled", [](VehicleController& c) { c.SetEnabled(false); }},
       {"empty tank", [](VehicleController& c) { c.SetUseFuel(true); c.SetFuel(0.0f); }},
@@ -88,6 +88,25 @@ TEST(VehicleController, DoesNotDriveWithoutEngineControlOrFuel) {
     EXPECT_FALSE(road.Car().Drives()) << c.what;
     EXPECT_LT(glm::length(road.Drive(1.0f, 0.0f, 2.0) - start), 0.05f) << c.what;
   }
+}
+
+TEST(VehicleController, ThePedalStartsAnEngineThatIsOffOnlyWhenTheCarCouldRun) {
+  Road road(60);
+  road.Car().SetUseFuel(true);
+  road.Car().SetFuel(0.0f);
+  road.Car().StopEngine();
+  road.Car().SetThrottle(1.0f);
+  EXPECT_FALSE(road.Car().EngineRunning()) << "an empty tank does not start";
+  road.Car().ReleaseInputs();
+  road.Car().SetFuel(20.0f);  // refilled: control was never lost here, the engine is still off
+  const glm::vec3 start = road.Position();
+  EXPECT_GT(glm::length(road.Drive(1.0f, 0.0f, 2.0) - start), 3.0f) << "the press starts it and it drives";
+  EXPECT_TRUE(road.Car().EngineRunning());
+
+  road.Car().SetThrottle(1.0f);
+  road.Car().StopEngine();
+  road.engine.StepSeconds(0.5);
+  EXPECT_FALSE(road.Car().EngineRunning()) << "a held pedal does not restart an engine stopped under it";
 }
 
 TEST(VehicleController, ARepairedCarStartsAndTheTankHoldsItsCapacity) {

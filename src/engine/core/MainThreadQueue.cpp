@@ -1,5 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace engine {
@@ -131,7 +133,13 @@ void MainThreadQueue::RunPosted(std::uint64_t defer_from, const std::function<bo
 void MainThreadQueue::DropQueued() {
   std::vector<Entry> dropped;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Callbacks still running for the queued slots finish first, as at an event step: none
+    // of them may run beside what the main thread does next.
+    slot_closed_.wait(lock, [&] {
+      return closed_ || std::all_of(posted_.begin(), posted_.end(),
+                                    [](const Entry& e) { return !e.slot || e.slot->holders_ == 0; });
+    });
     dropped.swap(posted_);
   }
   // Destroyed outside the lock: a capture's destructor may post.

@@ -56,8 +56,8 @@ class MainThreadQueue {
   // Stops (the rest stays queued, first) before a slot numbered `defer_from` or later, and
   // after any work once `hold()` returns true.
   void RunPosted(std::uint64_t defer_from = UINT64_MAX, const std::function<bool()>& hold = {});
-  // Main thread: drops what is queued, slots and what they hold included (a slot's callback
-  // may still run; what it posts is dropped with the slot). Later posts run as before.
+  // Main thread: waits until the callbacks of the queued slots have run, then drops what is
+  // queued, the slots and what they hold included. Later posts run as before.
   void DropQueued();
   // Drops what is queued and every later post; open slots count as closed.
   void Close();

@@ -19,8 +19,8 @@
 //     routine's owner.
 //   - A routine and the routine it awaits form one chain (root, child, grandchild, ...).
 //     Ending any link ends the whole chain, at any depth: stopping a routine by name,
-//     stopping all routines of a behaviour, deactivating the object of an owner or origin,
-//     destroying either. Nothing in the chain resumes afterwards; the awaiting routine does
+//     stopping all routines of a behaviour, destroying an owner or an origin. Deactivating
+//     or disabling a behaviour does not end its routines. Nothing in the chain resumes afterwards; the awaiting routine does
 //     not resume either (its code after the await would run on a half-finished sequence).
 //   - A routine that is stopped while it runs (it stopped itself) finishes its current step;
 //     whatever it awaits next does not run, and its frame is destroyed once it has

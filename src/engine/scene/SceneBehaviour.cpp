@@ -56,8 +56,7 @@ void SceneBehaviour::ObjectDeactivated() {
     enabled_called_ = false;
     OnDisabled();
   }
-  // Routines belong to an active object; delayed calls do not stop with it.
-  Engine::Current().Routines().StopAll(routines_);
+  // Routines and delayed calls run on: they end only with the behaviour (or when stopped).
 }
 
 void SceneBehaviour::RunStart() {

@@ -11,9 +11,10 @@
 //   OnDisabled  each time it stops being enabled-and-active
 //   OnTeardown  once, when it is destroyed (if it was ever created); nothing is called after it
 //
-// Routines stop when the object is deactivated (in the hierarchy) or the behaviour is
-// destroyed, not when the behaviour is merely disabled: a disabled behaviour's routines run on.
-// Delayed calls stop only with the behaviour's destruction or CancelDelayedCalls.
+// Routines and delayed calls stop only when the behaviour is destroyed (or when it stops
+// them): deactivating its object or disabling it leaves them running. A behaviour that must
+// end a routine when it is disabled stops it in its own OnDisabled. Starting a routine needs
+// an active object.
 //
 // The engine calls OnFrame and OnGui only on behaviours whose class overrides them (found at
 // AddComponent), so an idle behaviour costs nothing per frame.

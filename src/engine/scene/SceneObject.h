@@ -4,8 +4,9 @@
 // children; the scene owns its root objects. Child order is part of the scene contract.
 //
 // Activating an object (in the hierarchy) creates and enables its behaviours; deactivating
-// disables them and stops their routines. The hooks only run once the scene is live: while a
-// scene's builder runs, objects are wired without any hook.
+// disables them (their routines run on until they end or the behaviour is destroyed). The
+// hooks only run once the scene is live: while a scene's builder runs, objects are wired
+// without any hook.
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"

@@ -19,6 +19,8 @@ void Loading::Start() {
   if (!tips.empty() && tipTextComponent && showBouncingTips) StartRoutine(ChangeTips(), "ChangeTips");
 }
 
+void Loading::OnDisabled() { StopRoutine("TitleColorChange"); }
+
 engine::TimedRoutine Loading::TitleColorChange() { return CycleTitleColor(titleImg); }
 
 engine::TimedRoutine Loading::CountNumbers() {

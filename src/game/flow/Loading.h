@@ -27,6 +27,8 @@ class Loading : public engine::SceneBehaviour {
   engine::Handle<engine::AudioSource> loadingSound;  // optional
 
   void Start() override;
+  // The title's colour cycle runs only while its object is enabled.
+  void OnDisabled() override;
 
  private:
   engine::TimedRoutine TitleColorChange();

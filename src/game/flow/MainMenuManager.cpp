@@ -63,6 +63,8 @@ void MainMenuManager::MoreGames() { engine::Application::OpenUrl(links::kDevelop
 void MainMenuManager::PrivacyPolicy() { engine::Application::OpenUrl(links::kPrivacyPolicy); }
 void MainMenuManager::OurGames(std::string link) { engine::Application::OpenUrl(link); }
 
+void MainMenuManager::OnDisabled() { StopRoutine("TitleColorChange"); }
+
 engine::TimedRoutine MainMenuManager::TitleColorChange() { return CycleTitleColor(titleImg); }
 
 const engine::MethodTable& MainMenuManager::ExposedMethods() const {

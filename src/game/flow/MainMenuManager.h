@@ -27,6 +27,8 @@ class MainMenuManager : public engine::SceneBehaviour {
   engine::AudioSource* MusicSource() const;
 
   void Start() override;
+  // The title's colour cycle runs only while its object is enabled.
+  void OnDisabled() override;
 
   void CashUpdate();
   void Play();

@@ -28,10 +28,7 @@ void LevelTimer::InitializeValue() {
   displayTime(timerGivenValue);
 }
 
-void LevelTimer::PrepareLevel() {
-  missionEnded_ = false;
-  InitializeValue();
-}
+void LevelTimer::PrepareLevel() { InitializeValue(); }
 
 void LevelTimer::displayTime(float timeToDisplay) {
   float t = timeToDisplay;
@@ -80,6 +77,7 @@ void LevelTimer::EndMission() {
 }
 
 void LevelTimer::AfterTimeLineEventCall() {
+  missionEnded_ = false;
   if (GMOpenWorld* manager = OpenWorld()) SetShown(manager->timerBg, true);
   afterTimeLineEvent.Invoke();
 }

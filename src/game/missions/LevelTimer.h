@@ -4,8 +4,9 @@
 // frozen with its engine off and the mission failed. It runs only between ResumeT and PauseT
 // (or its expiry), on scaled time.
 //
-// Choice: once a mission has ended (won, lost, wasted: EndMission), the countdown stays
-// stopped until the next level starts (PrepareLevel). Otherwise a ResumeT that comes late
+// Choice: once a mission has ended (won, lost, wasted, left for another level: EndMission),
+// the countdown stays stopped until the next level's cut-scene has ended
+// (AfterTimeLineEventCall). Otherwise a ResumeT that comes late
 // (the objective panel closed just after the win) would run it again and its expiry would
 // put the lose panel over the win panel at time scale 0. During a mission, a ResumeT on a
 // countdown at 0 runs it and fails the mission on the next frame.
@@ -39,12 +40,14 @@ class LevelTimer : public engine::SceneBehaviour {
   void displayTime(float timeToDisplay);
   void PauseT();
   void ResumeT();
-  // The countdown background shown, then afterTimeLineEvent fired.
+  // The countdown free to run again (the new level's objective resumes it), its background
+  // shown, then afterTimeLineEvent fired.
   void AfterTimeLineEventCall();
 
-  // The mission has ended: the countdown stops and ignores ResumeT until PrepareLevel.
+  // The mission has ended: the countdown stops and ignores ResumeT until the next level's
+  // cut-scene has ended.
   void EndMission();
-  // A level starts: the limit reloaded (InitializeValue) and the countdown free to run again.
+  // A level starts: the limit reloaded (InitializeValue).
   void PrepareLevel();
 
   bool Running() const { return startTimer; }

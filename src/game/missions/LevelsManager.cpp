@@ -86,9 +86,36 @@ engine::SceneObject* LevelsManager::LevelElement(const std::vector<engine::Handl
 }
 
 void LevelsManager::StartLevelStunt() {
+  EndRunningMission();
+  missionOver_ = false;
   engine::GameTime::SetScale(1.0f);
   if (GMOpenWorld* manager = OpenWorld()) manager->ShowInterstitialAd();
   StartRoutine(startStuntLevel(), "startStuntLevel");
+}
+
+void LevelsManager::EndRunningMission() {
+  StopRoutine("startStuntLevel");
+  for (const engine::Handle<engine::SceneObject>& root : {stunts, cutScenes}) {
+    if (engine::SceneObject* parent = root.Get()) {
+      for (int i = 0; i < parent->ChildCount(); ++i) parent->Child(i)->SetActive(false);
+    }
+  }
+  for (const engine::Handle<engine::SceneObject>& particles : levelParticles) SetShown(particles, false);
+  if (LevelTimer* timer = engine::FindInScene::First<LevelTimer>()) timer->EndMission();
+  if (GMOpenWorld* manager = OpenWorld()) SetShown(manager->timerBg, false);
+}
+
+bool LevelsManager::EndMissionAt(const engine::SceneObject& zone) {
+  if (missionOver_) return false;
+  engine::SceneObject* stunt = OptionalChild(stunts.Get(), levelNbr);
+  if (!stunt || !stunt->ActiveInHierarchy()) return false;
+  for (const engine::SceneObject* o = &zone; o; o = o->Parent()) {
+    if (o == stunt) {
+      missionOver_ = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 engine::TimedRoutine LevelsManager::startStuntLevel() {

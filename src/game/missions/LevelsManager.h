@@ -10,6 +10,13 @@
 // in a car of Cars. Steps that need the car being driven are skipped while none is followed.
 // A level number or a saved car number that the scene has no object for skips its step with
 // a warning.
+//
+// Choice: one mission runs at a time, and it ends once. Starting a level ends any mission
+// still running: an earlier level start stops, every stunt set-up, cut-scene and finish is
+// hidden (so the zones of a level left unfinished no longer react) and the countdown stops
+// until the new cut-scene has ended. Only a zone of the running level's set-up ends the
+// mission (EndMissionAt), and only once, so a finish pays for the level that was driven and
+// never twice.
 
 #include "engine/core/Handle.h"
 #include "engine/routine/TimedRoutine.h"
@@ -49,6 +56,9 @@ class LevelsManager : public engine::SceneBehaviour {
   int LevelNumber() const { return levelNbr; }
 
   void StartLevelStunt();
+  // True once per level start, for a zone (a win or lose zone) of the running level's shown
+  // set-up: the mission ends there. False for any other zone, or once the mission has ended.
+  bool EndMissionAt(const engine::SceneObject& zone);
   void RewardSafetyChance();
   void SetSafetyWall();
   void SetNextLvlPlayerPosition();
@@ -67,8 +77,11 @@ class LevelsManager : public engine::SceneBehaviour {
   engine::SceneObject* LevelElement(const std::vector<engine::Handle<engine::SceneObject>>& list,
                                     const char* what) const;
   void SetSafetyInteractable(bool interactable);
+  // What StartLevelStunt does first.
+  void EndRunningMission();
 
   int levelNbr = 0;
+  bool missionOver_ = false;  // the running level's win or lose zone has been met
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ void ScoreCounter::StartCashCountDown() {
 engine::TimedRoutine ScoreCounter::CountUpToTarget() {
   co_await engine::RoutineWait::Seconds(kCountDelaySeconds);
   // The fixed mission cash, whatever the figure counts up to.
-  AddToCashBalance(kMissionCash);
+  PayMissionCash(kMissionCash);
   RefreshCashText();
   // Play restarts the sound from its start when it is still playing.
   if (engine::AudioSource* sound = cashCounterSound.Get()) sound->Play();

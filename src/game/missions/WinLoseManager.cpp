@@ -33,6 +33,12 @@ void PauseCountdown() {
   if (LevelTimer* timer = engine::FindInScene::First<LevelTimer>()) timer->PauseT();
 }
 
+// A scene without missions lets every zone end the run.
+bool EndsTheMission(const engine::SceneObject& zone) {
+  LevelsManager* levels = engine::FindInScene::First<LevelsManager>();
+  return !levels || levels->EndMissionAt(zone);
+}
+
 void PlayZoneSound(engine::SceneObject& zone) {
   if (auto* sound = zone.GetComponent<engine::AudioSource>()) sound->Play();
 }
@@ -41,8 +47,8 @@ void PlayZoneSound(engine::SceneObject& zone) {
 
 void WinLoseManager::OnTriggerEnter(const engine::TriggerContact& contact) {
   engine::SceneObject& zone = contact.otherObject;
-  if (zone.CompareTag("WinTrigger")) Win();
-  if (zone.CompareTag("LoseTrigger")) Lose();
+  if (zone.CompareTag("WinTrigger") && EndsTheMission(zone)) Win();
+  if (zone.CompareTag("LoseTrigger") && EndsTheMission(zone)) Lose();
   if (zone.CompareTag("Water")) Drown(zone);
   if (zone.CompareTag("BlastPoint")) Blast(zone);
 }

@@ -94,7 +94,10 @@ void GameModeManager::Pause() {
   GamePause();
 }
 
-void GameModeManager::GamePause() { StartRoutine("Timescalewait", {}); }
+void GameModeManager::GamePause() {
+  if (leaving_) return;
+  StartRoutine("Timescalewait", {});
+}
 
 void GameModeManager::Resume() {
   BackToNormalTime();
@@ -105,7 +108,7 @@ void GameModeManager::Resume() {
 }
 
 void GameModeManager::Home() {
-  LeaveCurrentPlay();
+  LeaveScene();
   AfterTimeRestored();
   SetShown(loading, true);
   // The volume stays as the pause left it; the main menu applies "Sound" when it starts.
@@ -113,7 +116,7 @@ void GameModeManager::Home() {
 }
 
 void GameModeManager::Restart() {
-  LeaveCurrentPlay();
+  LeaveScene();
   AfterTimeRestored();
   SetShown(loading, true);
   engine::MasterVolume::Set(PrefsManager::SoundPref());
@@ -135,6 +138,12 @@ void GameModeManager::BackToNormalTime() {
 void GameModeManager::LeaveCurrentPlay() {
   BackToNormalTime();
   StopRoutine("TimeScaleWaitForBlast");
+  EndMissionCountdown();
+}
+
+void GameModeManager::LeaveScene() {
+  leaving_ = true;
+  LeaveCurrentPlay();
 }
 
 engine::TimedRoutine GameModeManager::LoadScene(std::string sceneName) {
@@ -144,11 +153,13 @@ engine::TimedRoutine GameModeManager::LoadScene(std::string sceneName) {
 
 engine::TimedRoutine GameModeManager::Timescalewait() {
   co_await engine::RoutineWait::Seconds(kPauseFreezeSeconds);
+  if (leaving_) co_return;
   engine::MasterVolume::Set(0.0f);
   engine::GameTime::SetScale(0.0f);
 }
 
 void GameModeManager::ActivityCompleted(float time) {
+  if (leaving_) return;
   EndMissionCountdown();
   StopCarMusic();
   SetPauseButtonShown(false);
@@ -158,6 +169,7 @@ void GameModeManager::ActivityCompleted(float time) {
 
 engine::TimedRoutine GameModeManager::ShowWinPanel(float time) {
   co_await engine::RoutineWait::Seconds(time);
+  if (leaving_) co_return;
   SetShown(winPanel, true);
   WinPanelSteps();
   StartRoutine(TimeScaleWaitForWin(), "TimeScaleWaitForWin");
@@ -172,6 +184,7 @@ engine::TimedRoutine GameModeManager::TimeScaleWaitForWin() {
 
 void GameModeManager::ActivityFailed() {
   EndMissionCountdown();
+  if (leaving_) return;
   SetShown(loosePanel, true);
   SetPauseButtonShown(false);
   SetShown(timerBg, false);
@@ -181,15 +194,20 @@ void GameModeManager::ActivityFailed() {
 
 void GameModeManager::PlayerWasted() {
   EndMissionCountdown();
+  if (leaving_) return;
   SetShown(wastedPanel, true);
   engine::GameTime::SetScale(0.0f);
 }
 
-void GameModeManager::PlayerCarBlast() { StartRoutine(TimeScaleWaitForBlast(), "TimeScaleWaitForBlast"); }
+void GameModeManager::PlayerCarBlast() {
+  if (leaving_) return;
+  StartRoutine(TimeScaleWaitForBlast(), "TimeScaleWaitForBlast");
+}
 
 engine::TimedRoutine GameModeManager::TimeScaleWaitForBlast() {
   BlastStarted();
   co_await engine::RoutineWait::Seconds(kBlastPanelSeconds);
+  if (leaving_) co_return;
   EndMissionCountdown();
   SetShown(wastedPanel, true);
   BlastPanelShown();

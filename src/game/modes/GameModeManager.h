@@ -18,6 +18,11 @@
 // during the 7 s scene exit, or in the next level, and leave the game stuck at time scale 0.
 // Resume leaves it running: the blast's wait only stands still while the game is paused.
 //
+// Choice: once the person has chosen to leave the scene (Home, Restart), nothing of the
+// scene being left stops time or shows an end panel: the countdown and a pending blast end
+// with the choice, and the win, lose, wasted and blast sequences and the pause's freeze do
+// nothing from then on, so the 7 s way out always runs to the next scene.
+//
 // Choice: every end of a mission (the win, the lose panel, the wasted panel, the blast's
 // wasted panel) ends the mission countdown too, so that a countdown resumed late cannot
 // fail a mission that has already ended (see LevelTimer).
@@ -72,6 +77,7 @@ class GameModeManager : public engine::SceneBehaviour {
   // every newly loaded scene.
   int carMusic = 0;
   int RewardNbr = 0;  // what the next rewarded ad pays; kept after a payout
+  bool leaving_ = false;  // Home or Restart has started the way out of the scene
 
  public:
   engine::Handle<engine::AudioSource> getRewardSound;
@@ -151,8 +157,11 @@ class GameModeManager : public engine::SceneBehaviour {
  private:
   // Time scale 1, with any pending pause freeze dropped.
   void BackToNormalTime();
-  // Time scale 1, with every pending freeze dropped: the pause's and the blast's.
+  // Time scale 1, with every pending freeze dropped (the pause's and the blast's) and the
+  // mission countdown ended.
   void LeaveCurrentPlay();
+  // The same, for good: the scene is being left.
+  void LeaveScene();
   void SetPauseButtonShown(bool shown);
   void StopCarMusic();
   // The scene's mission countdown, if any, stopped until the next level starts.

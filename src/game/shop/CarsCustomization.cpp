@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
 #include "game/modes/GMOpenWorld.h"
+#include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 
 #include <fmt/format.h>
@@ -108,30 +109,35 @@ void CarsCustomization::BuyCar() {
   if (!IsValidCar(carNbr)) return;
   const int car = carNbr;
   const int price = carPrices[static_cast<size_t>(car)];
-  // Owned already (bought earlier, or a purchase of it still running): nothing to pay for.
-  if (IsUnlocked(car)) return;
+  // Owned already (bought earlier, or its purchase still running): nothing to pay for.
+  if (IsUnlocked(car) || purchaseRunning[static_cast<size_t>(car)]) return;
   if (PrefsManager::CashPref() < price) {
     NotEnoughCash();
     return;
   }
   SetBuyInteractable(carBuyBtn, false);
   SetText(errorText, kProcessingText);
+  purchaseRunning[static_cast<size_t>(car)] = true;
   StartRoutine(HairCoinTransection(car, price), "HairCoinTransection");
-  engine::Preferences().SetInt(keys::CarUnlock(car), 1);
 }
 
 engine::TimedRoutine CarsCustomization::HairCoinTransection(int car, int price) {
   co_await engine::RoutineWait::Seconds(kChargeDelaySeconds);
-  // Another purchase may have spent the cash in the meantime: the unlock is taken back
-  // rather than the balance pushed below zero.
+  purchaseRunning[static_cast<size_t>(car)] = false;
+  // Another purchase may have spent the cash in the meantime: then nothing is bought rather
+  // than the balance pushed below zero.
   const int cash = PrefsManager::CashPref();
   if (cash < price) {
-    engine::Preferences().SetInt(keys::CarUnlock(car), 0);
     SetText(errorText, "");
     NotEnoughCash();
     co_return;
   }
-  PrefsManager::CashPref(cash - price);
+  {
+    // The unlock and the charge reach the store together: a kill leaves both or neither.
+    engine::PreferenceStore::Batch purchase(engine::Preferences());
+    engine::Preferences().SetInt(keys::CarUnlock(car), 1);
+    AddToCashBalance(-price);
+  }
   if (GMOpenWorld* manager = engine::FindInScene::First<GMOpenWorld>()) manager->CashUpdate();
   SetText(errorText, kUnlockedText);
   if (engine::AudioSource* sound = getRewardSound.Get()) {

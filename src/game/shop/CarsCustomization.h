@@ -1,12 +1,17 @@
 #pragma once
 // The open world's car shop: six cars for cash. At scene start every car whose unlock key
 // ("Car1Unlock" ... "Car6Unlock") is 1 loses its buy marker and is parked at a random spot.
-// A shop zone opens the buy panel for its car (SelectCarNbr); the buy button (BuyCar) saves
-// the unlock at once and takes the price 3 s later (HairCoinTransection).
+// A shop zone opens the buy panel for its car (SelectCarNbr); the buy button (BuyCar) says the
+// purchase is processed, and 3 s later (HairCoinTransection) the car is unlocked and paid for.
+// A car's child 0 (its enter zone and whatever else only an owned car has) stays hidden
+// until then, so a locked car can be bought but not driven.
 //
 // A purchase works on the car and price chosen at the tap, whatever panel is open when its
-// 3 s end; it is refused for a car already owned, and when the cash no longer covers the
-// price at the charge the unlock is taken back and the not-enough-cash path runs instead.
+// 3 s end. The unlock and the charge reach the store together, in one batch, so a kill, a
+// quit or a relaunch at any moment leaves both or neither: a purchase cut short within its
+// 3 s buys nothing. It is refused for a car already owned or whose purchase is under way,
+// and when the cash no longer covers the price at the charge the not-enough-cash path runs
+// instead.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -15,6 +20,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
 
+#include <array>
 #include <vector>
 
 namespace game {
@@ -60,6 +66,8 @@ class CarsCustomization : public engine::SceneBehaviour {
   void NotEnoughCash();
 
   int carNbr = 0;
+  // The cars whose purchase routine is under way.
+  std::array<bool, kCarCount> purchaseRunning{};
 };
 
 }  // namespace game

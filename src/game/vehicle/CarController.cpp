@@ -54,11 +54,7 @@ void CarController::OnEnabled() {
   if (hasFuelStationTriggers && !fuelStationTriggers.empty() && !isCarDestroyed) StartFuelStationManagement();
 }
 
-void CarController::OnDisabled() {
-  StopFuelStationManagement();
-  // Deactivating the object ends its routines: a repair under way ends with them.
-  if (!Owner().ActiveInHierarchy()) isRepairing = false;
-}
+void CarController::OnDisabled() { StopFuelStationManagement(); }
 
 void CarController::OnTeardown() { StopFuelStationManagement(); }
 

@@ -218,8 +218,8 @@ engine::TimedRoutine CarEnterExitSequence::DelayAfterExit() {
   }
 }
 
-// The car of an exit that was stopped before its step 3 (ended here, or by this object's
-// deactivation) is released as step 3 would have released it.
+// The car of an exit that is stopped here before its step 3 is released as step 3 would have
+// released it.
 void CarEnterExitSequence::EndPendingExit(const platform::VehicleController* entering) {
   StopRoutine("DelayAfterExit");
   if (platform::VehicleController* c = leaving_car_.Get()) {

@@ -83,12 +83,6 @@ void VehicleFuelController::OnFocusChanged(bool has_focus) {
   if (!has_focus) SaveFuelValue();
 }
 
-void VehicleFuelController::OnDisabled() {
-  // Deactivating the object ends its routines: a timed refuel under way ends with them,
-  // unpaid, and the burn goes on.
-  if (!Owner().ActiveInHierarchy()) isRefueling = false;
-}
-
 void VehicleFuelController::OnTeardown() { SaveFuelValue(); }
 
 // ---- the level ----
@@ -131,7 +125,9 @@ void VehicleFuelController::LoadFuelValue() {
   SetFuel(saved);
 }
 
-void VehicleFuelController::WriteFuelValue() { engine::Preferences().SetFloat(FUEL_SAVE_KEY, currentFuel); }
+void VehicleFuelController::WriteFuelValue() {
+  engine::Preferences().SetFloat(FUEL_SAVE_KEY, std::max(0.0f, currentFuel - unpaidLitres));
+}
 
 void VehicleFuelController::SaveFuelValue() {
   WriteFuelValue();
@@ -278,7 +274,7 @@ void VehicleFuelController::ShowFuelStationUI(float fullFuelThreshold) {
 
 void VehicleFuelController::HideFuelStationUI() {
   isAtFuelStation = false;
-  SetRefuelButtonShown(false);
+  SetRefuelButtonShown(true);
 }
 
 void VehicleFuelController::SetRefuelButtonShown(bool shown) {
@@ -378,11 +374,13 @@ engine::TimedRoutine VehicleFuelController::RefuelRoutine() {
     others += currentFuel - set_last;
     SetFuel(delivered_level + others);
     set_last = currentFuel;
+    unpaidLitres = std::max(0.0f, currentFuel - start - others);
     co_await engine::RoutineWait::NextFrame();
   }
   others += currentFuel - set_last;
   SetFuel(target + others);
   isRefueling = false;
+  unpaidLitres = 0.0f;
   engine::PreferenceStore& store = engine::Preferences();
   {
     // The cash paid and the fuel bought are saved together: a crash keeps both or neither.

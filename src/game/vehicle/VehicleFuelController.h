@@ -17,7 +17,13 @@
 // - the routines' methods are not offered by name: a timed refuel starts only through the
 //   refuel button's checks;
 // - fuel added while a timed refuel runs (a petrol can, AddFuel, a free fill at a station)
-//   is kept: the delivery adds its litres on top instead of setting the level.
+//   is kept: the delivery adds its litres on top instead of setting the level;
+// - what the store holds is never fuel that was not paid for: the litres a timed refuel has
+//   delivered are paid at its end, so every save while it runs (the pause, a lost focus, the
+//   periodic save, a can, teardown) writes the level without them, and its end writes the
+//   level and the charge in one batch;
+// - leaving a station shows the refuel button again: away from the stations it is the timed
+//   refuel's, and hiding it for good would take that refuel away for the rest of the drive.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
@@ -74,7 +80,6 @@ class VehicleFuelController : public engine::SceneBehaviour {
   void OnFrame() override;
   void OnSuspend(bool paused) override;
   void OnFocusChanged(bool has_focus) override;
-  void OnDisabled() override;
   void OnTeardown() override;
 
   // The refuel button.
@@ -137,6 +142,8 @@ class VehicleFuelController : public engine::SceneBehaviour {
   bool isOutOfFuel = false;
   bool warningShown = false;
   bool isAtFuelStation = false;
+  // Litres the running timed refuel has delivered and not yet been paid for.
+  float unpaidLitres = 0.0f;
   // Reused for the texts redrawn every frame.
   fmt::memory_buffer text_;
 };

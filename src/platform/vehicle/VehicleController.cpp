@@ -19,6 +19,8 @@ void VehicleController::Start() {
 
 void VehicleController::SetThrottle(float throttle) {
   throttle_ = std::clamp(throttle, -1.0f, 1.0f);
+  const bool can_start = IsActiveAndEnabled() && can_control_ && !killed_ && !(uses_fuel_ && fuel_ <= 0.0f);
+  if (throttle_ != 0.0f && !engine_running_ && can_start) engine_running_ = true;
   Apply();
 }
 

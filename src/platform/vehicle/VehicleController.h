@@ -8,6 +8,13 @@
 // brake need the control switch only. Inputs hold until changed and act at every physics
 // step, so a drive is the same at any frame rate.
 //
+// A driver starts the engine with the pedal: pressing the throttle (a SetThrottle other than
+// 0) while the controller is enabled on an active object, the control switch is on and the
+// engine is off starts the engine, unless it is wrecked (KillEngine) or the tank is empty
+// with fuel use on. So a car whose control comes back after it was stopped (a refilled
+// tank) drives on at the next press. Only the press starts it: stopping the engine while
+// the pedal is held leaves it off.
+//
 // Engine operations:
 //   StartEngine / StopEngine    engine start and engine off (the "set-engine" switch); the
 //                               engine-running flag is the same state (SetEngineRunning)

@@ -76,19 +76,23 @@ TEST_F(LevelsManagerTest, AStaleSelectedCarSkipsTheCarStepsWithWarnings) {
   EXPECT_TRUE(Shown("Canvas/ObjectivePanel"));
 }
 
-TEST_F(LevelsManagerTest, ASecondStartRunsBesideTheFirst) {
+TEST_F(LevelsManagerTest, AStartEndsTheLevelStartStillRunning) {
   Enter();
   Levels().CurrentLevelTrigger(3);
   Levels().StartLevelStunt();
   Wait(5.0);
+  ASSERT_TRUE(Shown("Stunts/Stunt3"));
+  Levels().CurrentLevelTrigger(5);
   Levels().StartLevelStunt();
-  EXPECT_EQ(Levels().RunningRoutineCount(), 2);
-  Wait(5.2);
-  // The first has ended: its cut-scene is gone, the second is still on its 10 s.
   EXPECT_EQ(Levels().RunningRoutineCount(), 1);
+  EXPECT_FALSE(Shown("Stunts/Stunt3"));
   EXPECT_FALSE(Shown("CutScenes/CutScene3"));
-  Wait(5.0);
+  Wait(0.2);
+  EXPECT_TRUE(Shown("Stunts/Stunt5"));
+  EXPECT_TRUE(Shown("CutScenes/CutScene5"));
+  Wait(10.0);
   EXPECT_EQ(Levels().RunningRoutineCount(), 0);
+  EXPECT_FALSE(Shown("CutScenes/CutScene5"));
 }
 
 TEST_F(LevelsManagerTest, RewardZeroMakesTheDangerPointsHarmlessFor59Seconds) {

@@ -95,10 +95,10 @@ TEST_P(MissionAtFrameRate, TriggerCutSceneObjectiveWinCashAndBackOnFoot) {
   const int partway = std::stoi(TextOf(kScore));
   EXPECT_GT(partway, 0);
   EXPECT_LT(partway, 500);
-  EXPECT_TRUE(At("Missions/CashCounterSound").GetComponent<engine::AudioSource>()->IsPlaying());
+  EXPECT_TRUE(At("Canvas/WinPanel/CashCounterSound").GetComponent<engine::AudioSource>()->IsPlaying());
   Wait(3.4);
   EXPECT_EQ(TextOf(kScore), "500");
-  EXPECT_FALSE(At("Missions/CashCounterSound").GetComponent<engine::AudioSource>()->IsPlaying());
+  EXPECT_FALSE(At("Canvas/WinPanel/CashCounterSound").GetComponent<engine::AudioSource>()->IsPlaying());
   EXPECT_EQ(engine::GameTime::Scale(), 1.0f);
 
   // Reward 1: the mission cash again.

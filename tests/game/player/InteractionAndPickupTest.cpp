@@ -12,10 +12,15 @@
 #include "game/player/PlayerInteractionRaycast.h"
 #include "game/player/SimplePickupController.h"
 #include "game/player/SimplePickupItem.h"
+#include "game/vehicle/VehicleFuelController.h"
+#include "platform/character/CharacterCamera.h"
+#include "platform/input/InputAxisRegistry.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneKit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -249,21 +254,150 @@ TEST(PickupScreenCentreTest, AnOddScreenDropsItsHalfPixel) {
 namespace game::testing {
 namespace {
 
-class LongDrivePickupTest : public OpenWorldTest {
+// A person's way with the on-foot controls: a thumb on the stick and a finger on the screen.
+class OnFootByTouchTest : public OpenWorldTest {
+ protected:
+  void LookAt(const glm::vec3& target) {
+    engine::Camera::Main()->LookAt(target);
+    engine_.Step();
+  }
+  // A thumb on the stick, held for each frame until `done` holds (true) or `seconds` pass.
+  template <typename Done>
+  bool WalkUntil(float h, float v, double seconds, Done done) {
+    auto& horizontal = platform::InputAxisRegistry::Register("Horizontal");
+    auto& vertical = platform::InputAxisRegistry::Register("Vertical");
+    bool met = false;
+    for (long long f = engine_.FramesFor(seconds); f > 0 && !met; --f) {
+      horizontal.Update(h);
+      vertical.Update(v);
+      engine_.Step();
+      met = done();
+    }
+    horizontal.Update(0.0f);
+    vertical.Update(0.0f);
+    engine_.Step();
+    return met;
+  }
+  // A finger on the screen away from every control, moved down by `pixels` in small steps
+  // until `done` holds; false when it never does.
+  template <typename Done>
+  bool DragDownUntil(float pixels, Done done) {
+    const float x = 1400.0f, y = 300.0f;
+    engine_.PostPointer({engine::PointerPhase::Press, x, y});
+    engine_.Step();
+    bool met = false;
+    for (float moved = 10.0f; moved <= pixels && !met; moved += 10.0f) {
+      engine_.PostPointer({engine::PointerPhase::Drag, x, y + moved});
+      engine_.Step();
+      met = done();
+    }
+    engine_.PostPointer({engine::PointerPhase::Release, x, y + pixels});
+    engine_.Step();
+    return met;
+  }
+  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
+  const std::string pickup = "Canvas/InventoryCanvas/PickupButton";
+};
+
+class LongDrivePickupTest : public OnFootByTouchTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine_.LoadSceneNow("DesertDrive"));
     engine_.Step();
   }
-  void LookAt(const glm::vec3& target) {
-    engine::Camera::Main()->LookAt(target);
+  // The first activity's info panel covers the screen until its OK button is pressed.
+  void CloseInfo() {
+    Wait(2.5);
+    Tap("Canvas/InfoPanel/InfoOkButton");
     engine_.Step();
   }
 };
 
+class OpenWorldPickupTest : public OnFootByTouchTest {
+ protected:
+  void SetUp() override { Enter(); }
+};
+
+TEST_F(OpenWorldPickupTest, TheCrateIsMetOnceTheViewIsDraggedDownOntoItAndIsPickedUp) {
+  engine::SceneObject& crate = At("Crate");
+  const glm::vec3 at = crate.GetTransform().Position();
+  Put(At("Player"), glm::vec3(at.x, 0.0f, at.z - 5.0f));
+  Wait(0.2);
+  WalkUntil(0.0f, 1.0f, 0.6, [] { return false; });  // up to it, facing it
+  EXPECT_FALSE(Shown(pickup)) << "at rest the view passes over the crate";
+  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return Shown(pickup); }));
+  Tap(pickup);
+  EXPECT_FALSE(crate.ActiveSelf());
+  EXPECT_TRUE(Shown("Player/HeldItem"));
+}
+
+TEST_F(LongDrivePickupTest, WalkingUpToTheCarFromBehindOrASideOffersItWithNoTurnOfTheView) {
+  struct Approach {
+    const char* from;
+    glm::vec3 start;  // from the car
+    float h, v;
+  };
+  const Approach approaches[] = {
+      {"behind", {0.0f, 0.0f, -9.0f}, 0.0f, 1.0f},
+      {"the left", {-8.0f, 0.0f, 0.0f}, 1.0f, 0.0f},
+      {"the right", {8.0f, 0.0f, 0.0f}, -1.0f, 0.0f},
+  };
+  const glm::vec3 car = At("PlayerCar").GetTransform().Position();
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(a.from);
+    Put(At("Player"), car + a.start);
+    Wait(0.2);
+    ASSERT_FALSE(Shown(enter));
+    EXPECT_TRUE(WalkUntil(a.h, a.v, 3.0, [&] { return Shown(enter); }));
+    EXPECT_GT(glm::distance(At("Player").GetTransform().Position(), car), 1.5f) << "met before bumping into it";
+  }
+}
+
+TEST_F(LongDrivePickupTest, ACanOnTheGroundIsMetOnceTheViewIsDraggedDownOntoItAndIsPickedUp) {
+  CloseInfo();
+  engine::SceneObject& can = At("Petrol Cans/PetrolCan0");
+  // The cans are there to take once the tank is dry.
+  std::vector<engine::Collider*> colliders;
+  can.GetComponentsInChildren(colliders);
+  for (engine::Collider* c : colliders) c->SetEnabled(true);
+  const glm::vec3 at = can.GetTransform().Position();
+  Put(At("Player"), glm::vec3(at.x - 5.0f, 0.0f, at.z));
+  Wait(0.2);
+  WalkUntil(1.0f, 0.0f, 0.6, [] { return false; });  // up to it, facing it
+  EXPECT_FALSE(Shown(pickup)) << "at rest the view passes over a can";
+  const float before = At("PlayerCar").GetComponent<VehicleFuelController>()->currentFuel;
+  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return Shown(pickup); }));
+  Tap(pickup);
+  EXPECT_FALSE(can.ActiveSelf());
+  EXPECT_FLOAT_EQ(At("PlayerCar").GetComponent<VehicleFuelController>()->currentFuel, std::min(100.0f, before + 20.0f));
+}
+
+TEST_F(LongDrivePickupTest, ADragTurnsTheViewWithinItsPitchLimitsAndTheJoystickKeepsItsOwn) {
+  CloseInfo();
+  auto& view = *At("PlayerCamera").GetComponent<platform::CharacterCamera>();
+  EXPECT_NEAR(view.Pitch(), view.restPitch, 0.01f);
+  const float yaw = view.Yaw();
+  engine_.PostPointer({engine::PointerPhase::Press, 1000.0f, 500.0f});
+  engine_.PostPointer({engine::PointerPhase::Drag, 1100.0f, 500.0f});
+  engine_.Step();
+  EXPECT_NEAR(view.Yaw(), yaw + 100.0f * view.dragDegreesPerPixel, 0.01f) << "right turns right";
+  engine_.PostPointer({engine::PointerPhase::Drag, 1100.0f, 5000.0f});
+  engine_.Step();
+  EXPECT_NEAR(view.Pitch(), view.maxPitch, 0.01f);
+  engine_.PostPointer({engine::PointerPhase::Drag, 1100.0f, -5000.0f});
+  engine_.Step();
+  EXPECT_NEAR(view.Pitch(), view.minPitch, 0.01f);
+  engine_.PostPointer({engine::PointerPhase::Release, 1100.0f, -5000.0f});
+  // A drag on the joystick is the joystick's.
+  const float pitch = view.Pitch();
+  engine_.PostPointer({engine::PointerPhase::Press, 200.0f, 880.0f});
+  engine_.PostPointer({engine::PointerPhase::Drag, 200.0f, 980.0f});
+  engine_.PostPointer({engine::PointerPhase::Release, 200.0f, 980.0f});
+  engine_.Step();
+  EXPECT_NEAR(view.Pitch(), pitch, 0.01f);
+}
+
 TEST_F(LongDrivePickupTest, LookingAtTheCarOffersItsEnterButtonAndLookingAwayWithdrawsIt) {
-  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
-  const std::string pickup = "Canvas/InventoryCanvas/PickupButton";
   const glm::vec3 car = At("PlayerCar").GetTransform().Position();
   Put(At("Player"), car + glm::vec3(2.4f, 0.0f, 0.0f));
   Wait(0.05);

@@ -55,21 +55,24 @@ TEST_F(CarShopTest, OpeningThePanelShowsTheCarsPreviewInfoAndPrice) {
 TEST_F(CarShopTest, CashEqualToThePriceBuysTheCarAndLeavesZeroThreeSecondsLater) {
   SetCash(Price(0));
   Buy(0);
-  // Car 0's key is "Car1Unlock", saved at the tap; the price is taken 3 s later.
-  EXPECT_EQ(Prefs().GetInt("Car1Unlock", 0), 1);
+  // Car 0's key is "Car1Unlock"; it is saved with the price taken, 3 s after the tap.
+  EXPECT_EQ(Prefs().GetInt("Car1Unlock", 0), 0);
   EXPECT_EQ(Cash(), Price(0));
   EXPECT_FALSE(BuyInteractable());
   EXPECT_EQ(TextOf(kMessage), "Please Wait, Your Transection Is Processed...");
   EXPECT_TRUE(Marked(0));
   Wait(2.95);
   EXPECT_EQ(Cash(), Price(0));
+  EXPECT_EQ(Unlock(0), 0);
+  EXPECT_FALSE(Shown("Cars/Car0/Entry"));
   Wait(0.1);
   EXPECT_EQ(Cash(), 0);
+  EXPECT_EQ(Unlock(0), 1);
   EXPECT_EQ(TextOf("Canvas/CashBg/CashText"), "0");
   EXPECT_EQ(TextOf(kMessage), "Congradulations! You Have Unlocked New Car");
   EXPECT_TRUE(At("Shop/RewardSound").GetComponent<engine::AudioSource>()->IsPlaying());
   EXPECT_FALSE(Marked(0));
-  EXPECT_TRUE(Shown("Cars/Car0/Body"));
+  EXPECT_TRUE(Shown("Cars/Car0/Entry"));
   Wait(3.0);
   EXPECT_EQ(TextOf(kMessage), "");
   EXPECT_EQ(Vibrations(), 0);
@@ -92,6 +95,7 @@ TEST_F(CarShopTest, TheChargeStandsStillAtTimeScaleZero) {
   engine::GameTime::SetScale(0.0f);
   Wait(10.0);
   EXPECT_EQ(Cash(), keys::kCashDefault);
+  EXPECT_EQ(Unlock(1), 0) << "a purchase that has not ended owns nothing";
   engine::GameTime::SetScale(1.0f);
   Wait(3.05);
   EXPECT_EQ(Cash(), keys::kCashDefault - Price(1));
@@ -114,7 +118,7 @@ TEST_F(CarShopTest, ASecondPurchaseTheCashNoLongerCoversIsRefusedAtItsCharge) {
   SetCash(Price(3));
   Buy(3);
   Buy(2);  // passes its own test: the first price is not taken yet
-  EXPECT_EQ(Unlock(2), 1);
+  EXPECT_EQ(Unlock(2), 0);
   Wait(3.1);
   EXPECT_EQ(Cash(), 0);
   EXPECT_EQ(Unlock(3), 1);
@@ -125,10 +129,13 @@ TEST_F(CarShopTest, ASecondPurchaseTheCashNoLongerCoversIsRefusedAtItsCharge) {
   EXPECT_TRUE(Shown(kShortOfCash));
 }
 
-TEST_F(CarShopTest, ACarAlreadyOwnedIsNotChargedAgain) {
+TEST_F(CarShopTest, ACarAlreadyOwnedOrBeingBoughtIsNotChargedAgain) {
   Buy(0);
-  Wait(3.1);
-  Buy(0);  // a new opening makes the button interactable again
+  Wait(1.0);
+  Buy(0);  // reopened during its purchase: the button is interactable again
+  Wait(2.1);
+  EXPECT_EQ(Cash(), keys::kCashDefault - Price(0));
+  Buy(0);  // owned now
   Wait(3.1);
   EXPECT_EQ(Cash(), keys::kCashDefault - Price(0));
   EXPECT_EQ(Vibrations(), 0);
@@ -209,6 +216,24 @@ TEST_F(ShopZoneTest, GenericModeOpensThePanelOnTheFrameAfterThePlayerEnters) {
   engine_.Step();
   EXPECT_TRUE(Shown(kPanel));
   EXPECT_EQ(Shop().SelectedCar(), 1);
+}
+
+TEST_F(ShopZoneTest, ALockedCarOffersItsBuyPanelAndNoWayInUntilItIsBought) {
+  const std::string enter = "Canvas/InventoryCanvas/CarEnterButton";
+  const glm::vec3 beside = CarObject(0).GetTransform().Position() + glm::vec3(2.5f, 0.0f, 0.0f);
+  Put(At("Player"), beside);
+  Wait(0.2);
+  EXPECT_FALSE(Shown(enter)) << "a locked car cannot be got into";
+  Put(At("Player"), ZoneCenter(0));
+  Wait(0.2);
+  ASSERT_TRUE(Shown(kPanel));
+  Tap(kBuy);
+  Wait(3.1);
+  EXPECT_EQ(Unlock(0), 1);
+  Tap(kPanel + "/CloseButton");
+  Put(At("Player"), beside);
+  Wait(0.2);
+  EXPECT_TRUE(Shown(enter)) << "bought: the enter button at the car";
 }
 
 TEST_F(ShopZoneTest, OnlyThePlayerOpensAZone) {

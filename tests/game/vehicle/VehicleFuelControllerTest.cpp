@@ -192,6 +192,33 @@ TEST(VehicleFuel, FuelAddedDuringATimedRefuelIsKept) {
   EXPECT_EQ(car.Cash(), 4500);
 }
 
+TEST(VehicleFuel, TheStoreNeverHoldsFuelATimedRefuelHasNotBeenPaidFor) {
+  Parked car(10.0f);
+  auto saved = [&] { return car.Prefs().GetFloat("SavedFuelValue", -1.0f); };
+  car.fuel->StartRefuel();
+  car.engine.StepSeconds(1.0);
+  ASSERT_GT(car.fuel->currentFuel, 25.0f);
+  car.engine.PostSuspend(true);  // the pause saves, and so do a lost focus and every 300th frame
+  car.engine.Step();
+  EXPECT_FLOAT_EQ(saved(), 10.0f) << "delivered, not yet paid";
+  car.engine.PostSuspend(false);
+  car.engine.Step();
+  car.fuel->FillPetrolByCan();  // free fuel is saved at once
+  EXPECT_FLOAT_EQ(saved(), 30.0f);
+  EXPECT_EQ(car.Cash(), 5000);
+  car.engine.StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(saved(), 80.0f);
+  EXPECT_EQ(car.Cash(), 4500);
+
+  // A drive left in the middle of a refuel keeps what it had before it, and pays nothing.
+  car.ButtonAt("RefuelButton").Tap();
+  car.engine.StepSeconds(0.5);
+  car.engine.RequestSceneLoad("Drive");
+  car.engine.Step();
+  EXPECT_FLOAT_EQ(saved(), 80.0f);
+  EXPECT_EQ(car.Cash(), 4500);
+}
+
 TEST(VehicleFuel, ARefuelThatCouldNotEndOrDeliversNothingIsRefused) {
   for (int broken = 0; broken < 2; ++broken) {
     Parked car(40.0f, [broken](VehicleFuelController& f, CarController&) {
@@ -245,6 +272,7 @@ TEST(VehicleFuel, DrivingIntoAStationFillsTheTankForTheStationPrice) {
   car.engine.StepFrames(2);
   EXPECT_FALSE(car.fuel->IsAtFuelStation());
   EXPECT_FALSE(car.At("Stations/Station0").GetComponent<FuelStation>()->CarInRange());
+  EXPECT_TRUE(car.At("RefuelButton").ActiveSelf()) << "away from the station the timed refuel is offered again";
 }
 
 TEST(VehicleFuel, ATankOfNoCapacityReadsEmptyRatherThanNotANumber) {
