@@ -95,12 +95,13 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
       cash_at_start_(game::PrefsManager::CashPref()),
       changes_at_start_(game::CashChangesSoFar().applied),
       mission_pays_seen_(game::CashChangesSoFar().mission_pays),
+      ads_(player.Engine()),
       last_paid_(PaidState(PaidFlags())) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
   for (std::string found : {CheckLog(), CheckCash(screen), CheckCashChanges(), CheckTime(screen),
-                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), CheckWayOut(screen),
+                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), ads_.Check(), CheckWayOut(screen),
                             CheckUnlocksAndRewardsPaid(), CheckVolumeBack(screen)}) {
     if (!found.empty()) return found;
   }

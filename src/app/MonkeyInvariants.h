@@ -10,7 +10,9 @@
 //   - "Cash" changes only by the amounts the game pays or charges, and every showing of a
 //     win panel pays the mission cash once (none lost, none twice);
 //   - no looping sound plays on a hidden object (a panel's sounds end with the panel);
-//   - at most one full-screen ad is on screen;
+//   - at most one full-screen ad is on screen; no full-screen ad controller stays "showing"
+//     while none is, and the loads of each format stay within its retry rules
+//     (MonkeyAdInvariants.h);
 //   - no error line in the log, but the ads layer's reports of failed platform calls once the
 //     monkey has taken the network away (those the game logs on purpose);
 //   - a car is unlocked exactly when its price is taken: a shop car's unlock appears only
@@ -24,6 +26,7 @@
 //     moved on meanwhile (another scene, another full-screen panel, another "Sound").
 // A usable control that refuses its tap is the monkey's own check (Monkey.cpp).
 
+#include "app/MonkeyAdInvariants.h"
 #include "app/MonkeyScreen.h"
 
 #include <cstddef>
@@ -84,6 +87,7 @@ class MonkeyInvariants {
   bool win_pending_ = false;  // a showing whose pay has not been seen yet
   std::string win_scene_;     // the scene of that showing
   long long mission_pays_seen_ = 0;
+  MonkeyAdInvariants ads_;
   // The store's cash and purchase and reward flags at the last check; empty before the first.
   std::map<std::string, int> last_paid_;
   std::string closing_ad_;  // the ad the person is closing

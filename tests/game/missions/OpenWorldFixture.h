@@ -14,6 +14,7 @@
 #include "game/missions/ScoreCounter.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
+#include "platform/device/SimulatedDevice.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
@@ -30,6 +31,9 @@ class OpenWorldTest : public ::testing::Test {
  protected:
   explicit OpenWorldTest(double fps = 60.0) : engine_(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
     engine::ProcessWideReset::NewProcess();
+    // The game's own mechanics: every scene fetches the remote configuration, and an empty
+    // one switches no ad on, so no full-screen ad holds the game paused behind it.
+    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
     scenes::RegisterGameScenes(engine_);
   }
   ~OpenWorldTest() override {

@@ -12,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
+#include "platform/device/SimulatedDevice.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/SceneCatalog.h"
 
@@ -41,6 +42,9 @@ class GameModeTest : public ::testing::Test {
  protected:
   GameModeTest() {
     engine::ProcessWideReset::NewProcess();
+    // The scenes' remote-configuration managers fetch a configuration that switches no ads
+    // on: these are the game's steps with the ads layer idle.
+    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
     scenes::RegisterGameScenes(engine_);
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }
