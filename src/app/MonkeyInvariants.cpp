@@ -152,10 +152,16 @@ std::string MonkeyInvariants::CheckUnlocksAndRewardsPaid() {
 
 void MonkeyInvariants::GoAway(const std::string& panel) {
   away_ = Away{true, player_.Engine().App().MasterVolume(), game::PrefsManager::SoundPref(),
-                std::string(player_.Engine().ActiveSceneName()), panel};
+                std::string(player_.Engine().ActiveSceneName()), player_.Engine().ActiveScene(), panel,
+                player_.Engine().GetClock().TimeScale(),
+                player_.Engine().GetClock().FrameCount() > seen_scene_frame_ + 1};
 }
 
 std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
+  if (player_.Engine().ActiveScene() != seen_scene_) {
+    seen_scene_ = player_.Engine().ActiveScene();
+    seen_scene_frame_ = player_.Engine().GetClock().FrameCount();
+  }
   bool ad = false;
   for (const std::string& overlay : player_.Engine().Overlays().All()) ad = ad || IsFullScreenAd(overlay);
   // An ad that came up in this event: the volume as the game left it with the ad shown.
@@ -165,8 +171,10 @@ std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
   if (!away_.active || ad || app_paused_ || player_.Engine().Suspended()) return {};
   const Away away = away_;
   away_.active = false;
-  const bool moved_on = player_.Engine().ActiveSceneName() != away.scene || screen.full_screen_panel != away.panel ||
-                        game::PrefsManager::SoundPref() != away.sound;
+  const bool moved_on = player_.Engine().ActiveSceneName() != away.scene ||
+                        player_.Engine().ActiveScene() != away.scene_object || screen.full_screen_panel != away.panel ||
+                        game::PrefsManager::SoundPref() != away.sound ||
+                        player_.Engine().GetClock().TimeScale() != away.time_scale || !away.scene_started;
   const float volume = player_.Engine().App().MasterVolume();
   if (moved_on || volume == away.volume) return {};
   return fmt::format("the volume is {} after the person came back, not {} as before", volume, away.volume);

@@ -70,7 +70,12 @@ class MonkeyInvariants {
     float volume = 0;
     float sound = 0;
     std::string scene;
+    // The scene object itself: a restart loads a scene of the same name. A new scene is made
+    // while the old one still exists, so the two never share an address.
+    const void* scene_object = nullptr;
     std::string panel;
+    float time_scale = 1;  // the pause mutes as it stops time, and what leaves it unmutes
+    bool scene_started = true;  // a scene sets the volume in its first frame's Starts
   };
   void GoAway(const std::string& panel);
 
@@ -93,6 +98,8 @@ class MonkeyInvariants {
   std::string closing_ad_;  // the ad the person is closing
   bool app_paused_ = false;
   bool ad_up_ = false;
+  const void* seen_scene_ = nullptr;  // the scene of the last check, and its first frame
+  long long seen_scene_frame_ = 0;
   std::string panel_;  // the full-screen panel at the last check
   Away away_;
 };
