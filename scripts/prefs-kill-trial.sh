@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The preference store's kill trial: a writer saving as the game does is killed with SIGKILL
 # at random moments, again and again, and not one write it reported may be lost, nor a
-# grouped pair half-written. CI runs 200 kills as part of the tests; this runs more.
+# grouped pair half-written. One writer in ten meets each of: the file locked at start and
+# released mid-run, read-only and made writable, deleted mid-run, a file size limit.
+# CI runs 200 kills as part of the tests; this runs more.
 #
 #   scripts/prefs-kill-trial.sh [KILLS]     (default 2000)
 set -euo pipefail

@@ -13,8 +13,10 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,6 +46,9 @@ std::string Footer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) makes a write that passes it fail with EFBIG, which the
+  // preference store handles as any storage that refuses, instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App cli{"Stunt Drive's headless player: runs the game frame by frame from a script and prints what a\n"
                "person holding the phone would see. With no script it plays its built-in default scenario.",
                "stuntdrive"};
@@ -123,7 +128,23 @@ int main(int argc, char** argv) {
     return cli.exit(error) == 0 ? 0 : 2;
   }
 
+  const bool script_given = script_option->count() > 0 || script_positional->count() > 0;
   const std::string script_path = script_option->count() > 0 ? script_file : script_argument;
+  if (script_given && script_path.empty()) {
+    std::cerr << "stuntdrive: the script's file name is empty ('-' reads standard input; no script plays the "
+                 "built-in scenario)\n";
+    return 2;
+  }
+  const bool prefs_given = prefs_option->count() > 0;
+  if (prefs_given && prefs_path.empty()) {
+    std::cerr << "stuntdrive: the preference store's path is empty (--prefs-memory keeps the store in memory)\n";
+    return 2;
+  }
+  const bool prefs_in_memory = prefs_memory || (prefs_given && prefs_path == ":memory:");
+  if (prefs_given && prefs_path == ":memory:") {
+    std::cerr << "stuntdrive: --prefs :memory: is a preference store in memory, empty at the start and gone at the "
+                 "end, as --prefs-memory (./:memory: names a file)\n";
+  }
   const bool monkey = monkey_option->count() > 0;
   const bool default_scenario = script_path.empty() && !interactive && !monkey;
 
@@ -135,8 +156,7 @@ int main(int argc, char** argv) {
   options.remote_values = remote_values;
   options.quiet = quiet;
   options.prefs_path = app::ChoosePreferencePath(
-      prefs_option->count() > 0 ? std::optional<std::string>(prefs_path) : std::nullopt, prefs_memory,
-      default_scenario || monkey);
+      prefs_given ? std::optional<std::string>(prefs_path) : std::nullopt, prefs_in_memory, default_scenario || monkey);
 
   if (print_prefs) return app::PrintPreferences(options.prefs_path, std::cout);
 
@@ -155,6 +175,11 @@ int main(int argc, char** argv) {
   if (interactive || script_path == "-") {
     if (interactive && isatty(STDIN_FILENO)) options.prompt = "stuntdrive> ";
     return app::RunScript(options, std::cin, std::cout);
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(script_path, ec)) {
+    std::cerr << "stuntdrive: the script " << script_path << " is a folder, not a file\n";
+    return 2;
   }
   std::ifstream script(script_path);
   if (!script) {

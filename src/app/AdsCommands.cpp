@@ -68,9 +68,16 @@ void Fail(Player& player, const Args& args) {
 }
 
 void FailShow(Player& player, const Args& args) {
-  const bool fails = OnOff(args[1], "ads fail-show");
-  if (!fails && args.size() > 2) throw ScriptError("ads fail-show TARGET off takes no message");
-  Ads(player).Settings().SetShow(AdTarget::Parse(args[0]), {fails, args.size() > 2 ? args[2] : ""});
+  using Outcome = platform::ShowBehaviour::Outcome;
+  static constexpr std::pair<std::string_view, Outcome> kKinds[] = {
+      {"on", Outcome::Fails}, {"at-once", Outcome::FailsAtOnce}, {"throws", Outcome::Throws}, {"off", Outcome::Shows}};
+  for (const auto& [kind, outcome] : kKinds) {
+    if (args[1] != kind) continue;
+    if (outcome == Outcome::Shows && args.size() > 2) throw ScriptError("ads fail-show TARGET off takes no message");
+    Ads(player).Settings().SetShow(AdTarget::Parse(args[0]), {outcome, args.size() > 2 ? args[2] : ""});
+    return;
+  }
+  throw ScriptError(fmt::format("ads fail-show takes on, at-once, throws or off, not \"{}\"", args[1]));
 }
 
 void Person(Player& player, const Args& args) {
@@ -197,8 +204,10 @@ void RegisterAdsCommands(CommandRegistry& commands) {
                 "loads for TARGET fail; KIND: message \"TEXT\", no-message, no-object (neither ad nor failure), with-ad "
                 "(an ad and a failure), throws, throws-java (the load call throws)",
                 2, 3, Fail});
-  commands.Add({"ads fail-show", "ads fail-show TARGET on|off [\"TEXT\"]",
-                "shows of TARGET's ads fail (with TEXT), or show again", 2, 3, FailShow});
+  commands.Add({"ads fail-show", "ads fail-show TARGET on|at-once|throws|off [\"TEXT\"]",
+                "shows of TARGET's ads fail with TEXT: reported at the next event step (on), reported inside the "
+                "show call (at-once), or the show call throws (throws); off: they show again",
+                2, 3, FailShow});
   commands.Add({"ads person", "ads person auto|manual",
                 "auto: the person closes a full-screen ad after 5 s (app-open 4 s) and watches a rewarded ad to its "
                 "reward at 10 s, closing it at 11 s; manual: only the script's ads close/click/reward",

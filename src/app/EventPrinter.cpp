@@ -21,7 +21,7 @@ std::string EventPrinter::TimePrefix() const { return fmt::format("[{:7.2f}] ", 
 
 void EventPrinter::Event(std::string_view line) {
   if (quiet_) return;
-  out_ << TimePrefix() << line << '\n';
+  out_ << TimePrefix() << Printable(line) << '\n';
 }
 
 void EventPrinter::EndFrame() { FlushTexts(false); }

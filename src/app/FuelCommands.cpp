@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace app {
@@ -79,7 +80,12 @@ void SetPref(Player& player, const Args& args) {
     }
     store.SetInt(key, static_cast<int>(number));
   } else if (type == "float") {
-    store.SetFloat(key, static_cast<float>(ParseNumber(value, "value")));
+    const double number = ParseNumber(value, "value");
+    if (std::fabs(number) > std::numeric_limits<float>::max()) {
+      throw ScriptError(fmt::format("{} is beyond what a float holds (at most {} either way)", Quote(value),
+                                    std::numeric_limits<float>::max()));
+    }
+    store.SetFloat(key, static_cast<float>(number));
   } else if (type == "string") {
     store.SetString(key, value);
   } else {

@@ -61,12 +61,13 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
       way_out_at_(player.Engine().GetClock().UnscaledNow()),
       cash_at_start_(game::PrefsManager::CashPref()),
       changes_at_start_(game::CashChangesSoFar().applied),
-      mission_pays_seen_(game::CashChangesSoFar().mission_pays) {}
+      mission_pays_seen_(game::CashChangesSoFar().mission_pays),
+      ads_(player.Engine()) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
   for (std::string found : {CheckLog(), CheckCash(screen), CheckCashChanges(), CheckTime(screen),
-                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), CheckWayOut(screen)}) {
+                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), ads_.Check(), CheckWayOut(screen)}) {
     if (!found.empty()) return found;
   }
   return {};

@@ -10,11 +10,14 @@
 //   - "Cash" changes only by the amounts the game pays or charges, and every showing of a
 //     win panel pays the mission cash once (none lost, none twice);
 //   - no looping sound plays on a hidden object (a panel's sounds end with the panel);
-//   - at most one full-screen ad is on screen;
+//   - at most one full-screen ad is on screen; no full-screen ad controller stays "showing"
+//     while none is, and the loads of each format stay within its retry rules
+//     (MonkeyAdInvariants.h);
 //   - no error line in the log, but the ads layer's reports of failed platform calls once the
 //     monkey has taken the network away (those the game logs on purpose).
 // A usable control that refuses its tap is the monkey's own check (Monkey.cpp).
 
+#include "app/MonkeyAdInvariants.h"
 #include "app/MonkeyScreen.h"
 
 #include <cstddef>
@@ -58,6 +61,7 @@ class MonkeyInvariants {
   bool win_pending_ = false;  // a showing whose pay has not been seen yet
   std::string win_scene_;     // the scene of that showing
   long long mission_pays_seen_ = 0;
+  MonkeyAdInvariants ads_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "app/CommandRegistry.h"
 #include "app/ScreenSections.h"
+#include "app/ScriptParser.h"
 #include "engine/core/CallbackList.h"
 
 #include <string>
@@ -48,9 +49,5 @@ class DeviceEventsPrintout {
 
 // Applies "KEY=VALUE" to the remote configuration's server values; false when malformed.
 bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string* value);
-
-// A platform text (an ad unit id from the remote configuration) as it may be printed: its
-// control characters escaped, so that no value can start a line of its own.
-std::string Printable(std::string_view text);
 
 }  // namespace app

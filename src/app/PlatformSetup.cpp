@@ -7,25 +7,6 @@
 
 namespace app {
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
-
 bool ParseRemoteAssignment(std::string_view text, std::string* key, std::string* value) {
   const size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq == 0) return false;
@@ -57,7 +38,7 @@ bool SetUpDevice(engine::Engine& engine, const PlayerOptions& options, std::stri
 DeviceEventsPrintout::DeviceEventsPrintout(engine::Engine& engine, EventPrinter& events)
     : engine_(engine),
       listener_(platform::SimulatedDevice::Of(engine).Events().Add(
-          [&events](std::string_view line) { events.Event(Printable(line)); })) {}
+          [&events](std::string_view line) { events.Event(line); })) {}
 
 DeviceEventsPrintout::~DeviceEventsPrintout() { platform::SimulatedDevice::Of(engine_).Events().Remove(listener_); }
 

@@ -17,6 +17,7 @@ namespace app {
 namespace {
 // The width of "[   9.50] ": result details line up under the text of their result.
 constexpr int kPrefixWidth = 10;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 int RunScript(const PlayerOptions& options, std::istream& script, std::ostream& out) {
@@ -72,6 +73,8 @@ int Player::Run(std::istream& script) {
       if (prompting) out_ << '\n';
       break;
     }
+    // An editor's byte-order mark before the first line is no part of the script.
+    if (number == 0 && text.rfind(kByteOrderMark, 0) == 0) text.erase(0, kByteOrderMark.size());
     RunLine(++number, text);
     if (prompting) out_ << std::flush;
   }
@@ -167,9 +170,9 @@ void Player::StepSeconds(double seconds, const std::function<void()>& before_eac
   }
 }
 
-void Player::Result(std::string_view line) { out_ << events_.TimePrefix() << line << '\n'; }
+void Player::Result(std::string_view line) { out_ << events_.TimePrefix() << Printable(line) << '\n'; }
 
-void Player::Detail(std::string_view line) { out_ << std::string(kPrefixWidth, ' ') << line << '\n'; }
+void Player::Detail(std::string_view line) { out_ << std::string(kPrefixWidth, ' ') << Printable(line) << '\n'; }
 
 void Player::Expect(bool passed, std::string_view what, std::string_view found) {
   if (passed) {
@@ -189,7 +192,7 @@ std::string Player::LineLabel() const {
 
 void Player::ScriptErrorAtLine(std::string_view message) {
   ++errors_;
-  out_ << events_.TimePrefix() << "error " << LineLabel() << ": " << message << '\n';
+  out_ << events_.TimePrefix() << "error " << LineLabel() << ": " << Printable(message) << '\n';
 }
 
 }  // namespace app

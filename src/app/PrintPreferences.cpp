@@ -26,6 +26,11 @@ int PrintPreferences(const std::optional<std::string>& path, std::ostream& out) 
       out << fmt::format("preferences at {}: the file is damaged or not a preference store ({}); it was left as it is\n",
                          *path, contents.reason);
       return 1;
+    case Status::NotOurs:
+      out << fmt::format("preferences at {}: the file is a database of another kind, not a preference store ({}); it was "
+                         "left as it is\n",
+                         *path, contents.reason);
+      return 1;
     case Status::Unreadable:
       out << fmt::format("preferences at {}: the file cannot be read ({})\n", *path, contents.reason);
       return 1;

@@ -15,6 +15,11 @@ std::vector<std::string> SplitScriptLine(std::string_view line);
 // A text in double quotes with the escapes above, as the player prints it.
 std::string Quote(std::string_view text);
 
+// A text as it may be printed: its control characters escaped (\n, \r, \t, \xNN), so that
+// nothing a script or a platform gives can start a line of its own or reach the terminal
+// as a control sequence. Every line the player prints passes through it.
+std::string Printable(std::string_view text);
+
 // Numbers in scripts; `what` names the argument in the error ("seconds", "frames", ...).
 double ParseNumber(std::string_view text, std::string_view what);
 // A whole number from 0 up.

@@ -17,7 +17,7 @@ constexpr const char* kAppOpenEditorId = "app-open-editor";
 }  // namespace
 
 void AddAdsObjects(engine::Scene& scene, AdsSceneOptions options) {
-  if (options.remote_config) scene.CreateObject("RemoteAdsManager").AddComponent<ads::RemoteAdsManager>();
+  scene.CreateObject("RemoteAdsManager").AddComponent<ads::RemoteAdsManager>();
 
   engine::SceneObject& adsObject = scene.CreateObject("AdsSDK");
   adsObject.SetActive(false);

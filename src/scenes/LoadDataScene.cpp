@@ -21,7 +21,7 @@ void BuildLoadData(engine::Scene& scene) {
   MakeText(panel, "Message", "Something went wrong.");
   OnClick(MakeButton(panel, "TryAgainButton", "TRY AGAIN"), loadData, &game::LoadData::TryAgain);
   OnClick(MakeButton(panel, "QuitButton", "QUIT"), loadData, &game::LoadData::QuitYes);
-  AddAdsObjects(scene, {.remote_config = true});
+  AddAdsObjects(scene);
 }
 
 }  // namespace scenes

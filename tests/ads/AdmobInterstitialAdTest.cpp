@@ -106,7 +106,7 @@ TEST_F(InterstitialTest, ANeverFillingUnitRetriesEvery30SecondsWithOneRetryPendi
 }
 
 TEST_F(InterstitialTest, AFailedShowReloadsFiveSecondsLater) {
-  ads.Settings().SetShow(platform::AdTarget::Parse("interstitial"), {true, ""});
+  ads.Settings().SetShow(platform::AdTarget::Parse("interstitial"), {platform::ShowBehaviour::Outcome::Fails, ""});
   LoadSceneWithController("A");
   Seconds(2);
   Controller()->ShowAd();
@@ -118,6 +118,55 @@ TEST_F(InterstitialTest, AFailedShowReloadsFiveSecondsLater) {
   EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
   Seconds(0.2);
   EXPECT_EQ(Loads(AdFormat::Interstitial), 2);
+}
+
+// A show call that fails inside the call (it throws, or the SDK reports before it returns that
+// it cannot show) leaves nothing marked on screen: the next request shows a new ad.
+TEST_F(InterstitialTest, AShowThatFailsInsideTheCallLetsGoAndTheNextRequestShowsANewAd) {
+  using Outcome = platform::ShowBehaviour::Outcome;
+  LoadSceneWithController("A");
+  Seconds(2);
+  for (const auto& [outcome, logged] :
+       {std::pair{Outcome::Throws, "Error showing interstitial ad: No activity"},
+        std::pair{Outcome::FailsAtOnce, "Interstitial ad failed to open full screen content with error: No activity"}}) {
+    SCOPED_TRACE(logged);
+    ads.Settings().SetShow(platform::AdTarget::Parse("interstitial"), {outcome, "No activity"});
+    const int loads = Loads(AdFormat::Interstitial);
+    Controller()->ShowAd();
+    Seconds(0.1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, logged));
+    EXPECT_FALSE(Controller()->IsShowing());
+    Seconds(5);
+    EXPECT_EQ(Loads(AdFormat::Interstitial), loads + 1) << "a new ad is loaded (at once, or 5 s later)";
+    ads.Settings().SetShow(platform::AdTarget::Parse("interstitial"), {});
+    Seconds(2);
+    log.Clear();
+    Controller()->ShowAd();
+    Seconds(0.1);
+    EXPECT_TRUE(ads.OnScreen());
+    EXPECT_FALSE(log.Contains("Interstitial ad is already showing."));
+    ads.Close();
+    Seconds(2);
+  }
+}
+
+// A failed show's 5 s reload and a failed load's 30 s retry: one of them is pending, the sooner.
+TEST_F(InterstitialTest, OneReloadIsPendingAtATimeAndTheSoonerWins) {
+  LoadSceneWithController("A");
+  Seconds(2);
+  ads.Settings().SetShow(platform::AdTarget::Parse("interstitial"), {platform::ShowBehaviour::Outcome::Fails, ""});
+  Controller()->ShowAd();  // fails: the 5 s reload
+  Seconds(0.1);
+  NoFill("interstitial");
+  Controller()->ShowAd();  // loads; its failure would retry in 30 s
+  Seconds(2);
+  EXPECT_EQ(Loads(AdFormat::Interstitial), 2);
+  Seconds(3);  // 5 s after the failed show
+  EXPECT_EQ(Loads(AdFormat::Interstitial), 3);
+  Seconds(29);
+  EXPECT_EQ(Loads(AdFormat::Interstitial), 3) << "the later retry was dropped";
+  Seconds(3);
+  EXPECT_EQ(Loads(AdFormat::Interstitial), 4) << "30 s after the 5 s reload failed";
 }
 
 TEST_F(InterstitialTest, TheCopyALaterSceneBringsDestroysItselfAndDoesNothing) {

@@ -156,7 +156,7 @@ TEST_F(RewardedTest, ARemoteIdThatArrivesLaterIsUsedFromTheNextLoad) {
 }
 
 TEST_F(RewardedTest, AFailedShowShowsThePanelAndReloadsFiveSecondsLater) {
-  ads.Settings().SetShow(platform::AdTarget::Parse("rewarded"), {true, "Ad expired."});
+  ads.Settings().SetShow(platform::AdTarget::Parse("rewarded"), {platform::ShowBehaviour::Outcome::Fails, "Ad expired."});
   LoadSceneWithController();
   Seconds(2.1);
   Controller()->ShowRewardedAd();
@@ -167,6 +167,34 @@ TEST_F(RewardedTest, AFailedShowShowsThePanelAndReloadsFiveSecondsLater) {
   EXPECT_EQ(Loads(AdFormat::Rewarded), 1);
   Seconds(0.2);
   EXPECT_EQ(Loads(AdFormat::Rewarded), 2);
+}
+
+TEST_F(RewardedTest, AShowThatFailsInsideTheCallLetsGoAndTheNextTapShowsANewAd) {
+  using Outcome = platform::ShowBehaviour::Outcome;
+  LoadSceneWithController();
+  Seconds(2.1);
+  for (const auto& [outcome, logged] :
+       {std::pair{Outcome::Throws, "Error showing rewarded ad: No activity"},
+        std::pair{Outcome::FailsAtOnce, "Rewarded ad failed to open full screen content: No activity"}}) {
+    SCOPED_TRACE(logged);
+    ads.Settings().SetShow(platform::AdTarget::Parse("rewarded"), {outcome, "No activity"});
+    Controller()->ShowRewardedAd();
+    Seconds(0.1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, logged));
+    EXPECT_FALSE(Controller()->IsShowing());
+    EXPECT_TRUE(PanelShown());
+    Controller()->HideAdsNotAvailablePanel();
+    ads.Settings().SetShow(platform::AdTarget::Parse("rewarded"), {});
+    Seconds(7.5);  // the reload (at once or 5 s later) has its ad
+    ASSERT_TRUE(Controller()->IsAdReady());
+    Controller()->ShowRewardedAd();
+    Seconds(0.1);
+    EXPECT_TRUE(ads.OnScreen());
+    ads.EarnReward();
+    ads.Close();
+    Seconds(2.5);
+  }
+  EXPECT_EQ(rewards, 2);
 }
 
 }  // namespace

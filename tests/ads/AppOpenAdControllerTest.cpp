@@ -165,7 +165,7 @@ TEST_F(AppOpenAdControllerTest, AFailedLoadOfAnInactiveControllerSchedulesNoRetr
 }
 
 TEST_F(AppOpenAdControllerTest, AFailedShowReleasesTheAdAndReloadsFiveSecondsLater) {
-  device.Ads().Settings().SetShow(platform::AdTarget::Parse("app-open"), {true, ""});
+  device.Ads().Settings().SetShow(platform::AdTarget::Parse("app-open"), {platform::ShowBehaviour::Outcome::Fails, ""});
   LoadScene();
   Seconds(1.5);
   Controller().ShowAppOpenAd();
@@ -177,6 +177,54 @@ TEST_F(AppOpenAdControllerTest, AFailedShowReleasesTheAdAndReloadsFiveSecondsLat
   EXPECT_EQ(LinesWith("Loading the app open ad..."), 1);
   Seconds(1);
   EXPECT_EQ(LinesWith("Loading the app open ad..."), 2);
+}
+
+TEST_F(AppOpenAdControllerTest, AShowThatFailsInsideTheCallLetsGoAndTheNextReturnShowsANewAd) {
+  using Outcome = platform::ShowBehaviour::Outcome;
+  LoadScene("Game", {.controller = true, .trigger = false});
+  Seconds(1.5);
+  for (const auto& [outcome, logged] :
+       {std::pair{Outcome::Throws, "Error showing app open ad: No activity"},
+        std::pair{Outcome::FailsAtOnce, "App open ad failed to open full screen content: No activity"}}) {
+    SCOPED_TRACE(logged);
+    device.Ads().Settings().SetShow(platform::AdTarget::Parse("app-open"), {outcome, "No activity"});
+    Controller().ShowAppOpenAd();
+    Seconds(0.1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, logged));
+    EXPECT_FALSE(Controller().IsShowing());
+    EXPECT_FALSE(FullScreenAdState::AnyShowing());
+    device.Ads().Settings().SetShow(platform::AdTarget::Parse("app-open"), {});
+    Seconds(6.5);
+    ASSERT_TRUE(Controller().IsAdAvailable());
+    TripToBackground(1);
+    Seconds(0.5);
+    EXPECT_TRUE(AppOpenOnScreen());
+    device.Ads().Close();
+    Seconds(2);
+  }
+}
+
+// 40 trips to the background with no fill leave one retry chain, not 80: then one load per
+// 30 s; when fill comes back, the next return shows the ad.
+TEST_F(AppOpenAdControllerTest, FailedLoadsKeepOneRetryAndFillComingBackIsShownOnTheNextReturn) {
+  device.Ads().Settings().SetLoad(platform::AdTarget::Parse("app-open"), {platform::LoadBehaviour::Outcome::NoFill, {}});
+  LoadScene();
+  Seconds(1.5);
+  for (int trip = 0; trip < 40; ++trip) {
+    TripToBackground(0.5);
+    Seconds(1.5);
+  }
+  const int loads = device.Ads().LoadCount(platform::AdFormat::AppOpen);
+  Seconds(120);
+  EXPECT_LE(device.Ads().LoadCount(platform::AdFormat::AppOpen) - loads, 4) << "one load per 30 s";
+  EXPECT_GE(device.Ads().LoadCount(platform::AdFormat::AppOpen) - loads, 3);
+
+  device.Ads().Settings().SetLoad(platform::AdTarget::Parse("app-open"), {});
+  const int shows = AppOpenShows();
+  TripToBackground(2);
+  Seconds(0.5);
+  EXPECT_EQ(AppOpenShows(), shows + 1);
+  EXPECT_TRUE(AppOpenOnScreen());
 }
 
 TEST_F(AppOpenAdControllerTest, ACloseReleasesTheAdAndLoadsTheNextAtOnce) {

@@ -106,15 +106,41 @@ TEST_F(BannerTest, TheCopyALaterSceneBringsDoesNothing) {
   EXPECT_EQ(LinesWith("Scene loaded: B"), 1) << "one scene-loaded hook";
 }
 
-TEST_F(BannerTest, WithTheGateClosedAtALoadTheViewsStayAsTheyAre) {
+TEST_F(BannerTest, WithBannersSwitchedOffAtALoadTheViewsStayAsTheyAre) {
   LoadSceneWithController("A");
   Seconds(3);
-  Offline();
+  R::AndroidBannerControl = false;
   LoadSceneWithController("B");
   Seconds(3);
   EXPECT_EQ(Units().size(), 3u);
   Controller()->RequestBanner();
   EXPECT_TRUE(log.Contains("Ads conditions not met, skipping banner request"));
+}
+
+// Releasing needs no network: a scene loaded offline does not keep the views of the one
+// before (the rectangle its loading panel showed), and requests nothing until it is online.
+TEST_F(BannerTest, OfflineAtALoadTheViewsAreReleasedAndNothingIsRequested) {
+  LoadSceneWithController("A");
+  Seconds(3);
+  Controller()->ShowRect();
+  Offline();
+  Controller()->HideRect();
+  EXPECT_FALSE(Visible(AdScreenCorner::BottomRight)) << "hiding needs no network";
+  Controller()->ShowRect();
+  const int loads = Loads(platform::AdFormat::Banner);
+  LoadSceneWithController("B");
+  Seconds(3);
+  EXPECT_TRUE(Units().empty());
+  EXPECT_EQ(Loads(platform::AdFormat::Banner), loads);
+  EXPECT_TRUE(log.Contains("Ads conditions not met, skipping banner request"));
+
+  // Back online within the routine's first 1.5 s, the views are rebuilt as usual.
+  LoadSceneWithController("C");
+  Seconds(1);
+  Online();
+  Seconds(2);
+  EXPECT_EQ(Units().size(), 3u);
+  EXPECT_TRUE(Visible(AdScreenCorner::TopRight));
 }
 
 TEST_F(BannerTest, DestroyingTheControllerReleasesItsViews) {

@@ -43,6 +43,65 @@ TEST(AdsStartupCommandsTest, ARelaunchStartsTheAdsLayerAfreshAndKeepsTheStore) {
   EXPECT_NE(run.output.find("switches (Android): ads on banner on interstitial off"), std::string::npos);
 }
 
+// A start that goes wrong at the boot scene (a failed fetch, a failed services start or
+// sign-in, the network gone for a while, a slow fetch) still has the configuration applied
+// and the ads SDK started by the main menu.
+TEST(AdsStartupCommandsTest, AStartThatGoesWrongAtTheBootIsMendedByTheMenu) {
+  for (const char* start : {"remote fail fetch 1\n", "cloud fail init 1\n", "cloud fail sign-in 1\n",
+                            "cloud latency fetch 2.5\n", "wait 0.1\nnet offline\nwait 3.6\nnet online\n"}) {
+    SCOPED_TRACE(start);
+    const GameRun run = RunGame(std::string(start) +
+                                "wait 10.6\n"
+                                "expect scene MainMenu\n"
+                                "expect ads-sdk started\n"
+                                "wait 1\n"
+                                "expect remote-data AndroidInterstitialControl true\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
+}
+
+// What a person meets when the network or the services keep misbehaving.
+TEST(AdsStartupCommandsTest, TheAdsLayerRecoversFromFailuresThatLast) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"fetches that keep failing end in the fallback in the menu",
+       "remote fail fetch 20\n"
+       "wait 27.2\n"
+       "expect scene MainMenu\n"
+       "expect log \"Max retry attempts reached for config fetch. Using fallback configuration.\"\n"
+       "expect remote-data adsFunctionaltyAndroid true\n"
+       "expect remote-data AndroidBannerControl true\n"},
+      {"switched off remotely, then offline at the next scene's start: ads stay off",
+       "remote set Android_AdsFunctionality \"false\"\n"
+       "wait 2.4\n"
+       "net offline\n"
+       "wait 0.3\n"
+       "expect scene Splash\n"
+       "expect log \"Keeping the remote configuration applied earlier in this run\"\n"
+       "expect remote-data adsFunctionaltyAndroid false\n"},
+      {"offline during the menu's loading sequence: the rectangle is hidden, then released",
+       "wait 13\n"
+       "tap PlayButton\n"
+       "frames 5\n"
+       "expect banner bottom-right shown\n"
+       "wait 1\n"
+       "net offline\n"
+       "wait 6.1\n"
+       "expect scene ModeSelection\n"
+       "expect banner bottom-right hidden\n"
+       "wait 1.1\n"
+       "expect banner bottom-right absent\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameRun run = RunGame(c.script);
+    EXPECT_EQ(run.status, 0) << run.output;
+  }
+}
+
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

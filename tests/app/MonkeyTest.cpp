@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
+#include "platform/ads/FullScreenAd.h"
 #include "scenes/SceneKit.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,13 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          engine::Engine::Current().Overlays().Show("the full-screen rewarded ad");
        },
        "2 full-screen ads are on screen at once"},
+      {"loads beyond any retry rule",
+       [] {
+         for (int i = 0; i < 40; ++i) {
+           platform::LoadedInterstitialAd::Load("unit", {}, [](auto, auto) {});
+         }
+       },
+       "interstitial loads in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

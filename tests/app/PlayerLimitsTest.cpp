@@ -1,11 +1,8 @@
+#include "PlayerCommandLine.h"
 #include "PlayerTestScenes.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace app::testing {
@@ -69,17 +66,6 @@ TEST(PlayerLimitsTest, AFrameRateOutsideOneToAThousandIsRefused) {
     EXPECT_EQ(RunScript(options, in, out), 2) << fps;
     EXPECT_EQ(out.str().rfind("error: the frame rate must be from 1 to 1000 frames per second", 0), 0u) << out.str();
   }
-}
-
-// The command line, as a person types it.
-std::string RunPlayer(const std::string& arguments, int* status) {
-  const std::string command = std::string(STUNTDRIVE_PLAYER_PATH) + " " + arguments + " 2>&1 </dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string output;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) output += buffer.data();
-  *status = WEXITSTATUS(pclose(pipe.release()));
-  return output;
 }
 
 TEST(PlayerLimitsTest, TheCommandLineRefusesFrameRatesOutOfRangeAndListsTheLimits) {

@@ -125,6 +125,18 @@ TEST_F(RoutineFixture, APendingDelayedCallIsKnownByNameUntilItRuns) {
   EXPECT_FALSE(runner->HasDelayedCall("Ping"));
 }
 
+TEST_F(RoutineFixture, OnePendingCallOfAMethodTheSoonerWins) {
+  EXPECT_TRUE(runner->DelayedCallUnlessSooner("Ping", 30));
+  EXPECT_FALSE(runner->DelayedCallUnlessSooner("Ping", 30)) << "no second call beside an equal one";
+  EXPECT_TRUE(runner->DelayedCallUnlessSooner("Ping", 5)) << "a sooner call replaces the later one";
+  EXPECT_FALSE(runner->DelayedCallUnlessSooner("Ping", 10)) << "a later call leaves the sooner one";
+  f.engine.StepSeconds(5);
+  EXPECT_EQ(runner->events, (std::vector<std::string>{"ping"}));
+  f.engine.StepSeconds(40);
+  EXPECT_EQ(runner->events.size(), 1u) << "the dropped calls never run";
+  EXPECT_FALSE(runner->HasDelayedCall("Ping"));
+}
+
 TEST_F(RoutineFixture, DestroyingTheBehaviourEndsItsRoutinesAndCancelsItsDelayedCalls) {
   runner->StartRoutine(runner->Outer());
   runner->StartRoutine(runner->WaitSeconds(5));

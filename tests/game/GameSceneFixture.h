@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TouchTargets.h"
 #include "engine/ui/Widgets.h"
+#include "platform/device/SimulatedDevice.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,12 @@ class GameScene {
   }
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
+
+  // The scenes' remote-configuration managers fetch a configuration that switches no ad on,
+  // so no full-screen ad holds the game paused behind it: the game's own steps, ads idle.
+  void ServeNoAds() {
+    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
+  }
 
   // Loads the scene at normal time; its start steps run in the next frame.
   void Load(const std::string& scene) {

@@ -161,7 +161,7 @@ TEST_F(AdsSimulationTest, AShownInterstitialCoversTheScreenPausesTheAppAndCloses
 
 TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedToShow) {
   ads.Settings().app_effect = AppEffect::None;  // what the SDK reports, with the game running on
-  ads.Settings().SetShow(AdTarget::Parse("unit-i"), {true, "Activity not found"});
+  ads.Settings().SetShow(AdTarget::Parse("unit-i"), {platform::ShowBehaviour::Outcome::Fails, "Activity not found"});
   LoadInterstitial();
   Seconds(1.6);
   ListenTo(*interstitial);
@@ -181,6 +181,35 @@ TEST_F(AdsSimulationTest, ShowFailuresAndASecondFullScreenAdAreReportedAsFailedT
   Frames(2);
   EXPECT_EQ(heard.back(), "failed to show: Another full-screen ad is already showing.");
   EXPECT_EQ(ads.Showing(), rewarded.get());
+}
+
+TEST_F(AdsSimulationTest, AShowCallThatFailsInsideTheCallThrowsOrReportsBeforeItReturns) {
+  using Outcome = platform::ShowBehaviour::Outcome;
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::Throws, "No activity"});
+  LoadInterstitial();
+  Seconds(1.6);
+  ListenTo(*interstitial);
+  heard.clear();
+  EXPECT_THROW(interstitial->Show(), std::runtime_error);
+  Frames(2);
+  EXPECT_TRUE(heard.empty()) << "a show call that throws reports nothing";
+  EXPECT_TRUE(interstitial->CanShowAd()) << "the ad was never shown";
+  EXPECT_EQ(ads.Showing(), nullptr);
+
+  // Reported inside the call: the report reaches the game at the very next event step, a
+  // frame before one the SDK sends from its next step.
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::FailsAtOnce, "Ad expired."});
+  interstitial->Show();
+  Frames(1);
+  EXPECT_THAT(heard, ElementsAre("failed to show: Ad expired."));
+  ads.Settings().SetShow(AdTarget::Parse("interstitial"), {Outcome::Fails, "Ad expired."});
+  interstitial->Show();
+  Frames(1);
+  EXPECT_EQ(heard.size(), 1u);
+  Frames(1);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(ads.Showing(), nullptr);
+  EXPECT_TRUE(engine.Overlays().All().empty());
 }
 
 TEST_F(AdsSimulationTest, ARewardedAdIsWatchedToItsRewardOrLeftToTheScript) {

@@ -1,11 +1,11 @@
 #include "ads/banner/BannerAd.h"
 
+#include "ads/common/Guarded.h"
+#include "ads/common/MainThreadTarget.h"
 #include "ads/fullscreen/AdFailureText.h"
+#include "ads/gate/AdUnitGate.h"
 #include "ads/gate/Ads_SDK_Manage.h"
-#include "ads/gate/Guarded.h"
-#include "ads/gate/MainThreadTarget.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
-#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
@@ -18,10 +18,6 @@ using engine::Log;
 using engine::RoutineWait;
 using platform::AdBannerSize;
 using platform::AdScreenCorner;
-
-namespace {
-bool ValidUnitId(const std::string& id) { return !id.empty() && id != "unused"; }
-}  // namespace
 
 engine::Handle<BannerAd> BannerAd::Instance;
 
@@ -51,17 +47,7 @@ void BannerAd::Start() {
   if (ShouldShowAds()) RequestBanner();
 }
 
-bool BannerAd::ShouldShowAds() const {
-  if (!Ads_SDK_Manage::isAdsInitialize) return false;
-  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
-  if (!Nimbus_Remote_Data::AndroidBannerControl) return false;
-  try {
-    return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
-  } catch (const std::exception& e) {
-    Log::Error("Error checking ads conditions: {}", e.what());
-    return false;
-  }
-}
+bool BannerAd::ShouldShowAds() const { return FormatMayLoad(Nimbus_Remote_Data::AndroidBannerControl); }
 
 bool BannerAd::IsRemoteDataAvailable() const {
   try {
@@ -80,20 +66,14 @@ void BannerAd::SetFallbackAndroidIDs() {
 }
 
 void BannerAd::SetAdUnitID() {
-  try {
-    if (IsRemoteDataAvailable()) {
-      _adUnitId = Nimbus_Remote_Data::Android_Admob_Banner_ID;
-      _adUnitId2 = Nimbus_Remote_Data::Android_Admob_Banner2_ID;
-      _adUnitIdMedium = Nimbus_Remote_Data::Android_Admob_Banner_Medium_ID;
-      Log::Info("Using remote Ad Unit IDs (Android)");
-    } else {
-      SetFallbackAndroidIDs();
-      Log::Info("Using fallback Ad Unit IDs (Android)");
-    }
-  } catch (const std::exception& e) {
-    Log::Error("Error setting Ad Unit IDs: {}", e.what());
-    SetFallbackAndroidIDs();
-  }
+  ChooseUnitIds(
+      "Ad Unit IDs", IsRemoteDataAvailable(),
+      [&] {
+        _adUnitId = Nimbus_Remote_Data::Android_Admob_Banner_ID;
+        _adUnitId2 = Nimbus_Remote_Data::Android_Admob_Banner2_ID;
+        _adUnitIdMedium = Nimbus_Remote_Data::Android_Admob_Banner_Medium_ID;
+      },
+      [&] { SetFallbackAndroidIDs(); });
 }
 
 void BannerAd::RequestBanner() {
@@ -197,7 +177,12 @@ void BannerAd::OnBannerAdFailedToLoad(const platform::AdLoadFailure& error) {
 void BannerAd::OnSceneLoaded(const engine::SceneLoadedEvent& loaded) {
   Log::Info("Scene loaded: {}", loaded.scene_name);
   isSceneChanging = false;
-  if (ShouldShowAds()) StartRoutine(ReinitializeAdsAfterSceneLoad(), "ReinitializeAdsAfterSceneLoad");
+  // Offline too: releasing the views needs no network, and a view left over from the scene
+  // before (the medium rectangle of its loading panel) must not stay over this one. The
+  // routine's request and show keep the whole gate.
+  if (FormatSwitchedOn(Nimbus_Remote_Data::AndroidBannerControl)) {
+    StartRoutine(ReinitializeAdsAfterSceneLoad(), "ReinitializeAdsAfterSceneLoad");
+  }
 }
 
 engine::TimedRoutine BannerAd::ReinitializeAdsAfterSceneLoad() {

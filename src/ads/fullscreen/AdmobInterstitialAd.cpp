@@ -1,13 +1,10 @@
 #include "ads/fullscreen/AdmobInterstitialAd.h"
 
+#include "ads/common/Guarded.h"
 #include "ads/fullscreen/AdFailureText.h"
 #include "ads/fullscreen/FullScreenAdState.h"
-#include "ads/fullscreen/SingleRetry.h"
-#include "ads/gate/Ads_SDK_Manage.h"
-#include "ads/gate/Guarded.h"
-#include "ads/gate/MainThreadTarget.h"
+#include "ads/gate/AdUnitGate.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
-#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
@@ -22,36 +19,13 @@ namespace {
 constexpr double kLoadRetrySeconds = 30.0;
 constexpr double kShowRetrySeconds = 5.0;
 constexpr const char* kLoadMethod = "LoadInterstitialAd";
-
-bool ValidUnitId(const std::string& id) { return !id.empty() && id != "unused"; }
 }  // namespace
 
 void AdmobInterstitialAd::SetAdUnitID() {
-  try {
-    if (!Nimbus_Remote_Data::Android_Admob_Interstitial_ID.empty()) {
-      _adUnitId = Nimbus_Remote_Data::Android_Admob_Interstitial_ID;
-      Log::Info("Using remote Interstitial Ad Unit ID (Android)");
-    } else {
-      _adUnitId = Android_ID;
-      Log::Info("Using fallback Interstitial Ad Unit ID (Android)");
-    }
-  } catch (const std::exception& e) {
-    Log::Error("Error setting Interstitial Ad Unit ID: {}", e.what());
-    _adUnitId = Android_ID;
-  }
+  ChooseUnitId("Interstitial Ad Unit ID", _adUnitId, Nimbus_Remote_Data::Android_Admob_Interstitial_ID, Android_ID);
 }
 
-bool AdmobInterstitialAd::ShouldLoadAds() const {
-  if (!Ads_SDK_Manage::isAdsInitialize) return false;
-  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
-  if (!Nimbus_Remote_Data::AndroidInterstitialControl) return false;
-  try {
-    return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
-  } catch (const std::exception& e) {
-    Log::Error("Error checking ads conditions: {}", e.what());
-    return false;
-  }
-}
+bool AdmobInterstitialAd::ShouldLoadAds() const { return FormatMayLoad(Nimbus_Remote_Data::AndroidInterstitialControl); }
 
 bool AdmobInterstitialAd::AliveAndActive() const { return IsLive() && Owner().ActiveInHierarchy(); }
 
@@ -100,14 +74,10 @@ void AdmobInterstitialAd::LoadInterstitialAd() {
   Log::Info("Loading the interstitial ad...");
   try {
     Ad::Load(_adUnitId, platform::AdLoadRequest{},
-             [self = MainThreadTarget<AdmobInterstitialAd>(*this)](std::shared_ptr<Ad> ad,
-                                                                   std::shared_ptr<platform::AdLoadFailure> error) {
-               // A load that completes after the controller is gone frees its ad.
-               self.Post([ad, error](AdmobInterstitialAd& c) { c.OnInterstitialAdLoaded(ad, error); },
-                         [ad] {
-                           if (ad) ad->Destroy();
-                         });
-             });
+             HeldFullScreenAd<Ad>::LoadCompletion(*this, [](AdmobInterstitialAd& c, std::shared_ptr<Ad> ad,
+                                                            std::shared_ptr<platform::AdLoadFailure> error) {
+               c.OnInterstitialAdLoaded(std::move(ad), std::move(error));
+             }));
   } catch (const platform::AndroidJavaException& e) {
     Log::Error("Android Java Exception loading interstitial ad: {}", e.what());
     isAdLoading = false;
@@ -118,14 +88,7 @@ void AdmobInterstitialAd::LoadInterstitialAd() {
 }
 
 void AdmobInterstitialAd::CleanupInterstitialAd() {
-  if (!interstitialAd) return;
-  try {
-    interstitialAd.Release();
-    isEventHandlersRegistered = false;
-    Log::Info("Interstitial ad cleaned up successfully");
-  } catch (const std::exception& e) {
-    Log::Error("Error cleaning up interstitial ad: {}", e.what());
-  }
+  interstitialAd.Release("Interstitial ad cleaned up successfully", "Error cleaning up interstitial ad: ");
 }
 
 void AdmobInterstitialAd::OnInterstitialAdLoaded(std::shared_ptr<Ad> ad,
@@ -135,16 +98,18 @@ void AdmobInterstitialAd::OnInterstitialAdLoaded(std::shared_ptr<Ad> ad,
     if (ad && !error) {
       Log::Info("Interstitial ad loaded with response: {}", ad->GetResponseInfo());
       interstitialAd.Hold(std::move(ad));
-      if (!isEventHandlersRegistered) {
+      // A retry still pending was for a failure this load has mended.
+      CancelDelayedCalls();
+      if (!interstitialAd.HandlersRegistered()) {
         RegisterEventHandlers();
-        isEventHandlersRegistered = true;
+        interstitialAd.SetHandlersRegistered();
       }
       return;
     }
     // An ad that came with a failure is not used; it is ours to free.
     if (ad) ad->Destroy();
     Log::Error("Interstitial ad failed to load with error: {}", FailureText(error));
-    if (AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, kLoadRetrySeconds);
+    if (AliveAndActive()) DelayedCallUnlessSooner(kLoadMethod, kLoadRetrySeconds);
   } catch (const std::exception& e) {
     Log::Error("Error handling interstitial ad load callback: {}", e.what());
   }
@@ -188,8 +153,7 @@ void AdmobInterstitialAd::ShowAd() {
     Ad* ad = interstitialAd.Get();
     if (ad && ad->CanShowAd()) {
       Log::Info("Showing interstitial ad.");
-      interstitialAd.BeginShow();
-      ad->Show();
+      interstitialAd.Show([](Ad& shown) { shown.Show(); });
       return;
     }
     if (ad) {
@@ -215,7 +179,7 @@ void AdmobInterstitialAd::OnAdFullScreenContentFailed(const platform::AdShowFail
   Guarded("Error handling ad failed event: ", [&] {
     Log::Error("Interstitial ad failed to open full screen content with error: {}", FailureText(&error));
     CleanupInterstitialAd();
-    if (AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, kShowRetrySeconds);
+    if (AliveAndActive()) DelayedCallUnlessSooner(kLoadMethod, kShowRetrySeconds);
   });
 }
 

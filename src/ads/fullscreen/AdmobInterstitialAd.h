@@ -4,7 +4,8 @@
 // "AdmobInterstitialAd") deactivates and destroys itself at once, so it neither loads nor is
 // found. Loads pass a gate (the ads SDK started, ads and interstitials switched on remotely,
 // the internet reachable); a failed load retries every 30 s without end, a failed show
-// reloads after 5 s, a close reloads at once. The game calls only ShowAd, behind its ads
+// reloads after 5 s, a close reloads at once. One reload is pending at a time, the sooner of
+// two, and a load that succeeds drops it. The game calls only ShowAd, behind its ads
 // guard: it shows a loaded ad, or starts a load and shows nothing.
 //
 // SDK callbacks are handed to the main thread; those for a destroyed controller are dropped
@@ -61,7 +62,6 @@ class AdmobInterstitialAd : public engine::SceneBehaviour {
   HeldFullScreenAd<Ad> interstitialAd;
   std::string _adUnitId = "unused";
   bool isAdLoading = false;
-  bool isEventHandlersRegistered = false;
   // A later copy that is destroying itself: none of its steps runs.
   bool isDuplicate = false;
 };

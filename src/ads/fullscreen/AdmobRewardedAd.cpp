@@ -1,10 +1,9 @@
 #include "ads/fullscreen/AdmobRewardedAd.h"
 
+#include "ads/common/Guarded.h"
+#include "ads/common/MainThreadTarget.h"
 #include "ads/fullscreen/AdFailureText.h"
-#include "ads/fullscreen/SingleRetry.h"
-#include "ads/gate/Ads_SDK_Manage.h"
-#include "ads/gate/Guarded.h"
-#include "ads/gate/MainThreadTarget.h"
+#include "ads/gate/AdUnitGate.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -19,23 +18,11 @@ using engine::Log;
 namespace {
 constexpr const char* kLoadMethod = "LoadRewardedAd";
 
-bool ValidUnitId(const std::string& id) { return !id.empty() && id != "unused"; }
 bool Reachable() { return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable; }
 }  // namespace
 
 void AdmobRewardedAd::SetAdUnitID() {
-  try {
-    if (!Nimbus_Remote_Data::Android_Admob_Rewarded_ID.empty()) {
-      _adUnitIdRewarded = Nimbus_Remote_Data::Android_Admob_Rewarded_ID;
-      Log::Info("Using remote Rewarded Ad Unit ID (Android)");
-    } else {
-      _adUnitIdRewarded = Android_ID;
-      Log::Info("Using fallback Rewarded Ad Unit ID (Android)");
-    }
-  } catch (const std::exception& e) {
-    Log::Error("Error setting Rewarded Ad Unit ID: {}", e.what());
-    _adUnitIdRewarded = Android_ID;
-  }
+  ChooseUnitId("Rewarded Ad Unit ID", _adUnitIdRewarded, Nimbus_Remote_Data::Android_Admob_Rewarded_ID, Android_ID);
 }
 
 void AdmobRewardedAd::ValidateReferences() {
@@ -44,17 +31,7 @@ void AdmobRewardedAd::ValidateReferences() {
   });
 }
 
-bool AdmobRewardedAd::ShouldLoadAds() const {
-  if (!Ads_SDK_Manage::isAdsInitialize) return false;
-  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
-  if (!Nimbus_Remote_Data::AndroidRewardedControl) return false;
-  try {
-    return Reachable();
-  } catch (const std::exception& e) {
-    Log::Error("Error checking ads conditions: {}", e.what());
-    return false;
-  }
-}
+bool AdmobRewardedAd::ShouldLoadAds() const { return FormatMayLoad(Nimbus_Remote_Data::AndroidRewardedControl); }
 
 bool AdmobRewardedAd::AliveAndActive() const { return IsLive() && Owner().ActiveInHierarchy(); }
 
@@ -94,14 +71,10 @@ void AdmobRewardedAd::LoadRewardedAd() {
     CleanupRewardedAd();
     Log::Info("Loading the rewarded ad...");
     Ad::Load(_adUnitIdRewarded, platform::AdLoadRequest{},
-             [self = MainThreadTarget<AdmobRewardedAd>(*this)](std::shared_ptr<Ad> ad,
-                                                               std::shared_ptr<platform::AdLoadFailure> error) {
-               // A load that completes after the controller is gone frees its ad.
-               self.Post([ad, error](AdmobRewardedAd& c) { c.OnRewardedAdLoaded(ad, error); },
-                         [ad] {
-                           if (ad) ad->Destroy();
-                         });
-             });
+             HeldFullScreenAd<Ad>::LoadCompletion(*this, [](AdmobRewardedAd& c, std::shared_ptr<Ad> ad,
+                                                            std::shared_ptr<platform::AdLoadFailure> error) {
+               c.OnRewardedAdLoaded(std::move(ad), std::move(error));
+             }));
   } catch (const std::exception& e) {
     Log::Error("Exception loading rewarded ad: {}", e.what());
     isLoadingAd = false;
@@ -109,14 +82,7 @@ void AdmobRewardedAd::LoadRewardedAd() {
 }
 
 void AdmobRewardedAd::CleanupRewardedAd() {
-  if (!rewardedAd) return;
-  try {
-    rewardedAd.Release();
-    isEventHandlersRegistered = false;
-    Log::Info("Rewarded ad cleaned up successfully");
-  } catch (const std::exception& e) {
-    Log::Error("Error cleaning up rewarded ad: {}", e.what());
-  }
+  rewardedAd.Release("Rewarded ad cleaned up successfully", "Error cleaning up rewarded ad: ");
 }
 
 void AdmobRewardedAd::OnRewardedAdLoaded(std::shared_ptr<Ad> ad, std::shared_ptr<platform::AdLoadFailure> error) {
@@ -126,9 +92,11 @@ void AdmobRewardedAd::OnRewardedAdLoaded(std::shared_ptr<Ad> ad, std::shared_ptr
       Log::Info("Rewarded ad loaded with response: {}", ad->GetResponseInfo());
       rewardedAd.Hold(std::move(ad));
       currentRetryCount = 0;
-      if (!isEventHandlersRegistered) {
+      // A retry still pending was for a failure this load has mended.
+      CancelDelayedCalls();
+      if (!rewardedAd.HandlersRegistered()) {
         RegisterEventHandlers();
-        isEventHandlersRegistered = true;
+        rewardedAd.SetHandlersRegistered();
       }
       return;
     }
@@ -138,7 +106,7 @@ void AdmobRewardedAd::OnRewardedAdLoaded(std::shared_ptr<Ad> ad, std::shared_ptr
     const int attempt = ++currentRetryCount;
     const double delay = retryDelay * attempt;
     Log::Info("Retrying rewarded ad load in {} seconds... Attempt {}/{}", delay, attempt, maxRetryAttempts);
-    if (AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, delay);
+    if (AliveAndActive()) DelayedCallUnlessSooner(kLoadMethod, delay);
   } catch (const std::exception& e) {
     Log::Error("Error handling rewarded ad load callback: {}", e.what());
   }
@@ -152,21 +120,7 @@ void AdmobRewardedAd::RegisterEventHandlers() {
   }
   try {
     using Self = AdmobRewardedAd;
-    auto logged = [](const char* context, auto line) {
-      return [context, line](Self&, auto&&... args) { Guarded(context, [&] { line(args...); }); };
-    };
-    rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdPaid,
-                       logged("Error in OnAdPaid: ", [](const platform::AdPaidValue& v) {
-                         Log::Info("Rewarded ad paid {} {}", v.value, v.currency_code);
-                       }));
-    rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdImpressionRecorded,
-                       logged("Error in OnAdImpressionRecorded: ",
-                              [] { Log::Info("Rewarded ad recorded an impression."); }));
-    rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdClicked,
-                       logged("Error in OnAdClicked: ", [] { Log::Info("Rewarded ad was clicked."); }));
-    rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdFullScreenContentOpened,
-                       logged("Error in OnAdFullScreenContentOpened: ",
-                              [] { Log::Info("Rewarded ad full screen content opened."); }));
+    rewardedAd.ForwardLoggedEvents(*this, &Self::rewardedAd, "Rewarded ad");
     rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdFullScreenContentClosed,
                        [](Self& c) { c.OnAdFullScreenContentClosed(); });
     rewardedAd.Forward(*this, &Self::rewardedAd, ad->OnAdFullScreenContentFailed,
@@ -194,10 +148,12 @@ void AdmobRewardedAd::ShowRewardedAd() {
     Ad* ad = rewardedAd.Get();
     if (ad && ad->CanShowAd()) {
       Log::Info("Showing rewarded ad...");
-      const std::uint64_t show = rewardedAd.BeginShow();
-      ad->Show([self = MainThreadTarget<AdmobRewardedAd>(*this), show](const platform::EarnedReward& reward) {
-        self.Post([show, reward](AdmobRewardedAd& c) { c.OnUserEarnedReward(show, reward); },
-                  [] { Log::Warning("AdmobRewardedAd destroyed during reward"); });
+      rewardedAd.Show([&](Ad& shown) {
+        shown.Show([self = MainThreadTarget<AdmobRewardedAd>(*this),
+                    show = rewardedAd.ShowNumber()](const platform::EarnedReward& reward) {
+          self.Post([show, reward](AdmobRewardedAd& c) { c.OnUserEarnedReward(show, reward); },
+                    [] { Log::Warning("AdmobRewardedAd destroyed during reward"); });
+        });
       });
       return;
     }
@@ -235,7 +191,7 @@ void AdmobRewardedAd::OnAdFullScreenContentFailed(const platform::AdShowFailure&
     Log::Error("Rewarded ad failed to open full screen content: {}", FailureText(&error));
     ShowAdsNotAvailablePanel();
     CleanupRewardedAd();
-    if (!hasBeenDestroyed && AliveAndActive()) ScheduleSingleRetry(*this, kLoadMethod, retryDelay);
+    if (!hasBeenDestroyed && AliveAndActive()) DelayedCallUnlessSooner(kLoadMethod, retryDelay);
   });
 }
 

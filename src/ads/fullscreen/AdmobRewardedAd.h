@@ -4,6 +4,7 @@
 // reward, at most once per shown ad. When no ad can be shown it opens the scene's
 // ads-not-available panel. The unit id is chosen again in every load; a failed load retries
 // after 5, 10 and 15 s, then not again until a load succeeds; a failed show reloads after 5 s.
+// One reload is pending at a time, the sooner of two, and a load that succeeds drops it.
 //
 // SDK callbacks are handed to the main thread: those for a destroyed controller are dropped
 // (a late load's ad is destroyed; a late reward is lost with a warning), and an ad's events
@@ -71,7 +72,6 @@ class AdmobRewardedAd : public engine::SceneBehaviour {
   HeldFullScreenAd<Ad> rewardedAd;
   std::string _adUnitIdRewarded = "unused";
   bool isLoadingAd = false;
-  bool isEventHandlersRegistered = false;
   bool hasBeenDestroyed = false;
   static constexpr int maxRetryAttempts = 3;
   int currentRetryCount = 0;

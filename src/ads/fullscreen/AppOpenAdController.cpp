@@ -1,11 +1,10 @@
 #include "ads/fullscreen/AppOpenAdController.h"
 
-#include "ads/fullscreen/FullScreenAdState.h"
-#include "ads/gate/Ads_SDK_Manage.h"
-#include "ads/gate/Guarded.h"
-#include "ads/gate/MainThreadTarget.h"
+#include "ads/common/Guarded.h"
+#include "ads/common/MainThreadTarget.h"
+#include "ads/fullscreen/AdFailureText.h"
+#include "ads/gate/AdUnitGate.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
-#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
@@ -22,10 +21,7 @@ using platform::AppState;
 using platform::LoadedAppOpenAd;
 
 namespace {
-const std::string& MessageOr(const std::string* message) {
-  static const std::string kUnknown = "Unknown error";
-  return message && !message->empty() ? *message : kUnknown;
-}
+constexpr const char* kLoadMethod = "LoadAppOpenAd";
 }  // namespace
 
 engine::Handle<AppOpenAdController> AppOpenAdController::Instance;
@@ -57,18 +53,7 @@ void AppOpenAdController::Start() {
 }
 
 void AppOpenAdController::SetAdUnitID() {
-  try {
-    if (!Nimbus_Remote_Data::Android_Admob_AppOpen_ID.empty()) {
-      _adUnitId = Nimbus_Remote_Data::Android_Admob_AppOpen_ID;
-      Log::Info("Using remote App Open Ad Unit ID (Android)");
-    } else {
-      _adUnitId = Android_ID;
-      Log::Info("Using fallback App Open Ad Unit ID (Android)");
-    }
-  } catch (const std::exception& e) {
-    Log::Error("Error setting App Open Ad Unit ID: {}", e.what());
-    _adUnitId = Android_ID;
-  }
+  ChooseUnitId("App Open Ad Unit ID", _adUnitId, Nimbus_Remote_Data::Android_Admob_AppOpen_ID, Android_ID);
 }
 
 void AppOpenAdController::SetupAppStateListener() {
@@ -99,7 +84,6 @@ void AppOpenAdController::OnTeardown() {
       appStateSubscription.reset();
     }
     // The controller goes with its ad, also one on screen.
-    if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
     CleanupAppOpenAd();
     if (was_instance) Instance.Reset();
     Log::Info("AppOpenAdController destroyed and cleaned up");
@@ -110,7 +94,7 @@ void AppOpenAdController::OnTeardown() {
 
 bool AppOpenAdController::IsAdAvailable() const {
   try {
-    return appOpenAd && appOpenAd->CanShowAd() && expireTime && platform::DeviceClock::Now() < *expireTime &&
+    return appOpenAd && appOpenAd.Get()->CanShowAd() && expireTime && platform::DeviceClock::Now() < *expireTime &&
            !hasBeenDestroyed;
   } catch (const std::exception& e) {
     Log::Error("Error checking ad availability: {}", e.what());
@@ -118,17 +102,7 @@ bool AppOpenAdController::IsAdAvailable() const {
   }
 }
 
-bool AppOpenAdController::ShouldLoadAds() const {
-  if (!Nimbus_Remote_Data::adsFunctionaltyAndroid) return false;
-  if (!Ads_SDK_Manage::isAdsInitialize) return false;
-  if (!Nimbus_Remote_Data::AndroidAppOpenControl) return false;
-  try {
-    return engine::Application::InternetReachability() != engine::ReachabilityStatus::NotReachable;
-  } catch (const std::exception& e) {
-    Log::Error("Error checking ads conditions: {}", e.what());
-    return false;
-  }
-}
+bool AppOpenAdController::ShouldLoadAds() const { return FormatMayLoad(Nimbus_Remote_Data::AndroidAppOpenControl); }
 
 // ---- loading ----
 
@@ -143,7 +117,7 @@ void AppOpenAdController::LoadAppOpenAd() {
   }
   // A load releases the held ad; the one on screen stays until it closes, and its close
   // handler loads the next.
-  if (appOpenAd && FullScreenAdState::IsShowing(*appOpenAd)) {
+  if (appOpenAd.Showing()) {
     Log::Info("App open ad is showing, load deferred until it closes");
     return;
   }
@@ -151,7 +125,7 @@ void AppOpenAdController::LoadAppOpenAd() {
     Log::Info("App open ads conditions not met, skipping load");
     return;
   }
-  if (_adUnitId.empty() || _adUnitId == "unused") {
+  if (!ValidUnitId(_adUnitId)) {
     Log::Error("Invalid App Open Ad Unit ID");
     return;
   }
@@ -160,12 +134,11 @@ void AppOpenAdController::LoadAppOpenAd() {
     CleanupAppOpenAd();
     Log::Info("Loading the app open ad...");
     LoadedAppOpenAd::Load(_adUnitId, platform::AdLoadRequest{},
-                          [target = MainThreadTarget<AppOpenAdController>(*this)](
-                              std::shared_ptr<LoadedAppOpenAd> ad, std::shared_ptr<AdLoadFailure> failure) {
-                            target.Post([ad = std::move(ad), failure = std::move(failure)](AppOpenAdController& c) {
-                              c.OnAppOpenAdLoaded(ad, failure);
-                            });
-                          });
+                          HeldFullScreenAd<LoadedAppOpenAd>::LoadCompletion(
+                              *this, [](AppOpenAdController& c, std::shared_ptr<LoadedAppOpenAd> ad,
+                                        std::shared_ptr<AdLoadFailure> failure) {
+                                c.OnAppOpenAdLoaded(std::move(ad), std::move(failure));
+                              }));
   } catch (const platform::AndroidJavaException& e) {
     Log::Error("Android Java Exception loading app open ad: {}", e.what());
     isLoadingAd = false;
@@ -182,10 +155,8 @@ void AppOpenAdController::OnAppOpenAdLoaded(std::shared_ptr<LoadedAppOpenAd> ad,
     if (!ad || failure) {
       // An ad that came with a failure counts as a failure; it is never held, so free it.
       if (ad) ad->Destroy();
-      Log::Error("App open ad failed to load: {}", MessageOr(failure ? &failure->GetMessage() : nullptr));
-      if (!hasBeenDestroyed && Owner().IsLive() && Owner().ActiveInHierarchy()) {
-        DelayedCall("LoadAppOpenAd", kLoadRetrySeconds);
-      }
+      Log::Error("App open ad failed to load: {}", FailureText(failure));
+      if (MayScheduleReload()) DelayedCallUnlessSooner(kLoadMethod, kLoadRetrySeconds);
       return;
     }
     if (hasBeenDestroyed) {
@@ -194,56 +165,33 @@ void AppOpenAdController::OnAppOpenAdLoaded(std::shared_ptr<LoadedAppOpenAd> ad,
     }
     Log::Info("App open ad loaded with response: {}", ad->GetResponseInfo());
     expireTime = platform::DeviceClock::Now() + kAdLifetime;
-    appOpenAd = ad;
-    if (!isEventHandlersRegistered) {
-      RegisterEventHandlers(ad);
-      isEventHandlersRegistered = true;
+    appOpenAd.Hold(std::move(ad));
+    // A retry still pending was for a failure this load has mended: left to fire, it would
+    // destroy this ad and load another, and a return during that load would show nothing.
+    CancelDelayedCalls();
+    if (!appOpenAd.HandlersRegistered()) {
+      RegisterEventHandlers();
+      appOpenAd.SetHandlersRegistered();
     }
   });
 }
 
-void AppOpenAdController::RegisterEventHandlers(const std::shared_ptr<LoadedAppOpenAd>& ad) {
+void AppOpenAdController::RegisterEventHandlers() {
   Guarded("Error registering app open ad event handlers: ", [&] {
+    LoadedAppOpenAd* ad = appOpenAd.Get();
     if (!ad) {
       Log::Error("Cannot register event handlers for null app open ad");
       return;
     }
-    const MainThreadTarget<AppOpenAdController> target(*this);
-    // The ad's events reach the controller only while it still holds that very ad.
-    const std::weak_ptr<LoadedAppOpenAd> which = ad;
-    auto post = [target, which](auto work) {
-      target.Post([which, work](AppOpenAdController& c) {
-        if (c.appOpenAd && c.appOpenAd == which.lock()) work(c);
-      });
-    };
-    ad->OnAdPaid.Add([post](const platform::AdPaidValue& paid) {
-      post([paid](AppOpenAdController&) {
-        Guarded("Error in OnAdPaid: ", [&] { Log::Info("App open ad paid {} {}", paid.value, paid.currency_code); });
-      });
+    using Self = AppOpenAdController;
+    appOpenAd.ForwardLoggedEvents(*this, &Self::appOpenAd, "App open ad");
+    appOpenAd.Forward(*this, &Self::appOpenAd, ad->OnAdFullScreenContentClosed, [](Self& c) {
+      Guarded("Error in OnAdFullScreenContentClosed: ", [&] { c.OnClosed(); });
     });
-    ad->OnAdImpressionRecorded.Add([post] {
-      post([](AppOpenAdController&) {
-        Guarded("Error in OnAdImpressionRecorded: ", [] { Log::Info("App open ad recorded an impression."); });
-      });
-    });
-    ad->OnAdClicked.Add([post] {
-      post([](AppOpenAdController&) {
-        Guarded("Error in OnAdClicked: ", [] { Log::Info("App open ad was clicked."); });
-      });
-    });
-    ad->OnAdFullScreenContentOpened.Add([post] {
-      post([](AppOpenAdController&) {
-        Guarded("Error in OnAdFullScreenContentOpened: ", [] { Log::Info("App open ad full screen content opened."); });
-      });
-    });
-    ad->OnAdFullScreenContentClosed.Add([post] {
-      post([](AppOpenAdController& c) { Guarded("Error in OnAdFullScreenContentClosed: ", [&] { c.OnClosed(); }); });
-    });
-    ad->OnAdFullScreenContentFailed.Add([post](const AdShowFailure& failure) {
-      post([failure](AppOpenAdController& c) {
-        Guarded("Error in OnAdFullScreenContentFailed: ", [&] { c.OnShowFailed(failure); });
-      });
-    });
+    appOpenAd.Forward(*this, &Self::appOpenAd, ad->OnAdFullScreenContentFailed,
+                      [](Self& c, const AdShowFailure& failure) {
+                        Guarded("Error in OnAdFullScreenContentFailed: ", [&] { c.OnShowFailed(failure); });
+                      });
     Log::Info("App open ad event handlers registered successfully");
   });
 }
@@ -270,10 +218,9 @@ void AppOpenAdController::ShowAppOpenAd() {
     return;
   }
   try {
-    if (appOpenAd && appOpenAd->CanShowAd()) {
+    if (appOpenAd && appOpenAd.Get()->CanShowAd()) {
       Log::Info("Showing app open ad.");
-      FullScreenAdState::Began(*appOpenAd);
-      appOpenAd->Show();
+      appOpenAd.Show([](LoadedAppOpenAd& ad) { ad.Show(); });
       return;
     }
     if (appOpenAd) {
@@ -284,7 +231,6 @@ void AppOpenAdController::ShowAppOpenAd() {
     LoadAppOpenAd();
   } catch (const std::exception& e) {
     Log::Error("Error showing app open ad: {}", e.what());
-    if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
     LoadAppOpenAd();
   }
 }
@@ -293,39 +239,28 @@ bool AppOpenAdController::MayScheduleReload() const {
   return !hasBeenDestroyed && Owner().IsLive() && Owner().ActiveInHierarchy();
 }
 
-void AppOpenAdController::OnShowEnded() {
-  if (appOpenAd) FullScreenAdState::Ended(*appOpenAd);
-  CleanupAppOpenAd();
-}
-
 void AppOpenAdController::OnClosed() {
   Log::Info("App open ad full screen content closed.");
-  OnShowEnded();
+  CleanupAppOpenAd();
   if (MayScheduleReload()) LoadAppOpenAd();
 }
 
 void AppOpenAdController::OnShowFailed(const AdShowFailure& failure) {
-  Log::Error("App open ad failed to open full screen content: {}", MessageOr(&failure.GetMessage()));
-  OnShowEnded();
-  if (MayScheduleReload()) DelayedCall("LoadAppOpenAd", kShowFailedReloadSeconds);
+  Log::Error("App open ad failed to open full screen content: {}", FailureText(&failure));
+  CleanupAppOpenAd();
+  if (MayScheduleReload()) DelayedCallUnlessSooner(kLoadMethod, kShowFailedReloadSeconds);
 }
 
 // ---- release ----
 
 void AppOpenAdController::CleanupAppOpenAd() {
-  Guarded("Error cleaning up app open ad: ", [&] {
-    if (!appOpenAd) return;
-    appOpenAd->Destroy();
-    appOpenAd.reset();
-    isEventHandlersRegistered = false;
-    Log::Info("App open ad cleaned up successfully");
-  });
+  appOpenAd.Release("App open ad cleaned up successfully", "Error cleaning up app open ad: ");
 }
 
 void AppOpenAdController::ForceReloadAd() {
   Guarded("Error force reloading app open ad: ", [&] {
     // The ad on screen is not pulled from under the person; LoadAppOpenAd says so.
-    if (!(appOpenAd && FullScreenAdState::IsShowing(*appOpenAd))) CleanupAppOpenAd();
+    if (!appOpenAd.Showing()) CleanupAppOpenAd();
     LoadAppOpenAd();
   });
 }
@@ -343,7 +278,7 @@ AppOpenAdController* AppOpenAdController::GetInstance() {
 
 const engine::MethodTable& AppOpenAdController::ExposedMethods() const {
   static const engine::MethodTable table = engine::MethodTable(&SceneBehaviour::BaseMethods())
-                                               .Method("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)
+                                               .Method(kLoadMethod, &AppOpenAdController::LoadAppOpenAd)
                                                .Method("ShowAppOpenAd", &AppOpenAdController::ShowAppOpenAd)
                                                .Method("ForceReloadAd", &AppOpenAdController::ForceReloadAd);
   return table;

@@ -3,7 +3,8 @@
 // for 4 hours of the device's local time after it loaded, and shows it when the application
 // comes back to the foreground. The first controller lives for the whole run (Instance); a
 // later one destroys its own object. It reloads at once after a close, 5 s after a failed
-// show and 30 s after a failed load (scaled time, by the delayed call "LoadAppOpenAd").
+// show and 30 s after a failed load (scaled time, by the delayed call "LoadAppOpenAd"); one
+// reload is pending at a time, the sooner of two, and a load that succeeds drops it.
 //
 // The SDK's load completion, the ad's events and the app-visibility reports arrive on the
 // SDK's thread; each is handed to the main thread with a handle and dropped for a destroyed
@@ -11,6 +12,7 @@
 // full-screen ad of ours is on screen or the application is on its way back from one, and it
 // never releases its own ad while that ad is on screen.
 
+#include "ads/fullscreen/HeldFullScreenAd.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneBehaviour.h"
 #include "platform/ads/AdNetworkSdk.h"
@@ -52,7 +54,8 @@ class AppOpenAdController : public engine::SceneBehaviour {
   // For the player and tests.
   const std::string& AdUnitId() const { return _adUnitId; }
   bool IsLoadingAd() const { return isLoadingAd; }
-  bool HoldsAd() const { return appOpenAd != nullptr; }
+  bool HoldsAd() const { return static_cast<bool>(appOpenAd); }
+  bool IsShowing() const { return appOpenAd.Showing(); }
   std::optional<platform::LocalDateTime> ExpireTime() const { return expireTime; }
 
   const engine::MethodTable& ExposedMethods() const override;
@@ -63,24 +66,21 @@ class AppOpenAdController : public engine::SceneBehaviour {
   bool ShouldLoadAds() const;
   void OnAppOpenAdLoaded(std::shared_ptr<platform::LoadedAppOpenAd> ad,
                          std::shared_ptr<platform::AdLoadFailure> failure);
-  void RegisterEventHandlers(const std::shared_ptr<platform::LoadedAppOpenAd>& ad);
+  void RegisterEventHandlers();
   void OnAppStateChanged(platform::AppState state);
   void CleanupAppOpenAd();
   // A reload scheduled by a handler: only while the controller and its object live and the
   // object is active in the hierarchy.
   bool MayScheduleReload() const;
-  // The held ad has ended on screen (closed or failed to show).
-  void OnShowEnded();
   void OnClosed();
   void OnShowFailed(const platform::AdShowFailure& failure);
 
   std::string Android_ID = "app-open-fallback";
   std::string _adUnitId = "unused";
-  std::shared_ptr<platform::LoadedAppOpenAd> appOpenAd;
+  HeldFullScreenAd<platform::LoadedAppOpenAd> appOpenAd;
   std::optional<platform::LocalDateTime> expireTime;
   bool isLoadingAd = false;
   bool hasBeenDestroyed = false;
-  bool isEventHandlersRegistered = false;
   std::optional<platform::SdkEvent<platform::AppState>::Id> appStateSubscription;
 };
 

@@ -2,7 +2,7 @@
 
 #include "ads/fullscreen/AppOpenAdController.h"
 #include "ads/gate/Ads_SDK_Manage.h"
-#include "ads/gate/Guarded.h"
+#include "ads/common/Guarded.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"

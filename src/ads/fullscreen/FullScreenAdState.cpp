@@ -15,6 +15,8 @@ bool FullScreenAdState::ended_once_ = false;
 double FullScreenAdState::ended_at_ = 0;
 
 void FullScreenAdState::Began(const platform::FullScreenAd& ad) {
+  // The SDK refuses a second ad while one is on screen; the first stays the one recorded.
+  if (AnyShowing()) return;
   showing_ = ad.weak_from_this();
 }
 
@@ -23,6 +25,10 @@ void FullScreenAdState::Ended(const platform::FullScreenAd& ad) {
   showing_.reset();
   ended_once_ = true;
   ended_at_ = UnscaledNow();
+}
+
+void FullScreenAdState::Withdrawn(const platform::FullScreenAd& ad) {
+  if (IsShowing(ad)) showing_.reset();
 }
 
 bool FullScreenAdState::IsShowing(const platform::FullScreenAd& ad) {

@@ -20,10 +20,13 @@ class FullScreenAdState {
  public:
   static constexpr double kReturnSettleSeconds = 1.0;
 
-  // `ad` has been handed to the SDK to show.
+  // `ad` has been handed to the SDK to show (nothing while another is on screen).
   static void Began(const platform::FullScreenAd& ad);
   // `ad` closed, failed to show, or is being destroyed; nothing when it is not the one showing.
   static void Ended(const platform::FullScreenAd& ad);
+  // The show call of `ad` failed inside the call: it never took the screen, so there is no
+  // return from it to wait for.
+  static void Withdrawn(const platform::FullScreenAd& ad);
 
   // `ad` is the one on screen.
   static bool IsShowing(const platform::FullScreenAd& ad);

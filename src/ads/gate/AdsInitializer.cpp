@@ -1,6 +1,6 @@
 #include "ads/gate/AdsInitializer.h"
 
-#include "ads/gate/MainThreadTarget.h"
+#include "ads/common/MainThreadTarget.h"
 #include "engine/log/Log.h"
 #include "platform/ads/AdNetworkSdk.h"
 

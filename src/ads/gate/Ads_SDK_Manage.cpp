@@ -1,6 +1,6 @@
 #include "ads/gate/Ads_SDK_Manage.h"
 
-#include "ads/gate/Guarded.h"
+#include "ads/common/Guarded.h"
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"

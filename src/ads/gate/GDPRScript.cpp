@@ -1,6 +1,6 @@
 #include "ads/gate/GDPRScript.h"
 
-#include "ads/gate/MainThreadTarget.h"
+#include "ads/common/MainThreadTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 

@@ -4,6 +4,7 @@
 #include "ads/remote/Nimbus_Remote_Data.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -20,7 +21,15 @@ using platform::RemoteConfigStatus;
 namespace {
 constexpr double kFallbackSettleSeconds = 0.1;
 
+const engine::ProcessWideReset kFreshApplied("whether a remote configuration was applied",
+                                             [] { RemoteAdsManager::configAppliedInProcess = false; });
+
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// Polls a cloud task at once, then once per frame, until it has completed (or faulted).
+engine::TimedRoutine Completion(platform::PendingTask task) {
+  while (!task.IsCompleted()) co_await RoutineWait::NextFrame();
+}
 }  // namespace
 
 void RemoteAdsManager::OnCreated() { StartRoutine(InitializeRemoteConfigRoutine(), "InitializeRemoteConfigRoutine"); }
@@ -57,7 +66,7 @@ engine::TimedRoutine RemoteAdsManager::InitializeServicesRoutine() {
   }
   Log::Info("Initializing Nimbus Services...");
   const platform::PendingTask init = platform::CloudServices::InitializeAsync();
-  while (!init.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(init);
   if (init.IsFaulted()) {
     Log::Error("Nimbus Services initialization failed: {}", init.InnermostErrorMessage());
     co_return;
@@ -89,7 +98,7 @@ engine::TimedRoutine RemoteAdsManager::AuthenticateUserRoutine() {
   }
   Log::Info("Signing in anonymously...");
   const platform::PendingTask signIn = auth->SignInAnonymouslyAsync();
-  while (!signIn.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(signIn);
   if (signIn.IsFaulted()) {
     Log::Error("Authentication failed: {}", signIn.InnermostErrorMessage());
   } else {
@@ -124,7 +133,7 @@ engine::TimedRoutine RemoteAdsManager::FetchRemoteConfigRoutine() {
   }
   Log::Info("Fetching remote configuration...");
   const platform::PendingTask fetch = client->FetchConfigsAsync(userAttributes{}, appAttributes{});
-  while (!fetch.IsCompleted()) co_await RoutineWait::NextFrame();
+  co_await Completion(fetch);
   if (fetch.IsFaulted()) {
     Log::Error("Remote Config fetch failed: {}", fetch.InnermostErrorMessage());
   } else {
@@ -157,6 +166,7 @@ void RemoteAdsManager::SetAdsFunctionalty(const platform::RemoteConfigResponse& 
   SetAppOpenControlFlags();
   SetAdUnitIDs();
   isConfigFetched = true;
+  configAppliedInProcess = true;
   Log::Info("Ads functionality configured successfully from remote config");
 }
 
@@ -265,12 +275,16 @@ engine::TimedRoutine RemoteAdsManager::HandleInitializationErrorRoutine() {
 
 engine::TimedRoutine RemoteAdsManager::HandleOfflineModeRoutine() {
   Log::Info("Setting up fallback configuration for offline mode...");
-  // Ads and banners on; every other switch and every identifier keeps its value.
-  Nimbus_Remote_Data::adsFunctionaltyAndroid = true;
-  Nimbus_Remote_Data::adsFunctionaltyIOS = true;
-  Nimbus_Remote_Data::AndroidBannerControl = true;
-  Nimbus_Remote_Data::IOSBannerControl = true;
-  Log::Info("Fallback configuration applied successfully");
+  if (configAppliedInProcess) {
+    Log::Info("Keeping the remote configuration applied earlier in this run");
+  } else {
+    // Ads and banners on; every other switch and every identifier keeps its value.
+    Nimbus_Remote_Data::adsFunctionaltyAndroid = true;
+    Nimbus_Remote_Data::adsFunctionaltyIOS = true;
+    Nimbus_Remote_Data::AndroidBannerControl = true;
+    Nimbus_Remote_Data::IOSBannerControl = true;
+    Log::Info("Fallback configuration applied successfully");
+  }
   co_await RoutineWait::Seconds(kFallbackSettleSeconds);
 }
 

@@ -6,8 +6,9 @@
 // fetches; the event's handler applies the values. Failures are retried 5 s apart (scaled
 // time), 3 attempts in all for one manager, shared by the initialisation and the fetch
 // retries; offline at start, or once the attempts are used up, a fallback switches ads and
-// banners on. The manager belongs to its scene: its routines end with it and a response that
-// reaches it afterwards is ignored. Nothing waits for it; readers see whatever it has written.
+// banners on, unless a configuration was applied earlier in the process. The manager belongs
+// to its scene: its routines end with it and a response that reaches it afterwards is
+// ignored. Nothing waits for it; readers see whatever it has written.
 
 #include "engine/core/CallbackList.h"
 #include "engine/routine/TimedRoutine.h"
@@ -22,6 +23,12 @@ namespace ads {
 
 class RemoteAdsManager : public engine::SceneBehaviour {
  public:
+  // A fetched configuration has been applied in this process, by this manager or one of an
+  // earlier scene. Values applied stay for the process: the fallback then changes nothing, so
+  // a later scene's manager that finds the device offline does not switch on what the remote
+  // configuration switched off.
+  static inline bool configAppliedInProcess = false;
+
   // Sent with every fetch: the game sends no attributes.
   struct userAttributes {};
   struct appAttributes {};

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -28,7 +31,7 @@ bool IsDamage(int rc) {
 OpenStatus Classify(int rc, bool compiling) {
   const int primary = rc & 0xff;
   if (IsDamage(rc)) return OpenStatus::BadFile;
-  if (compiling && primary == SQLITE_ERROR) return OpenStatus::BadFile;
+  if (compiling && primary == SQLITE_ERROR) return OpenStatus::NotOurs;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenStatus::Busy;
   return OpenStatus::Unavailable;
 }
@@ -61,18 +64,37 @@ bool FitsInt(sqlite3_int64 value) {
   return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// What a table named like ours holds instead of our columns.
+std::string ForeignTable(sqlite3* db, const std::string& error) {
+  int rc = SQLITE_OK;
+  Statement info = Prepare(db, "SELECT name FROM pragma_table_info('prefs')", rc);
+  std::string columns;
+  while (rc == SQLITE_OK && sqlite3_step(info.get()) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(info.get(), 0);
+    if (!columns.empty()) columns += ", ";
+    columns += name != nullptr ? reinterpret_cast<const char*>(name) : "";
+  }
+  return fmt::format("its table \"prefs\" (columns {}) is another program's: {}", columns, error);
+}
+
 // Reads every row into `rows`. Rows of an unknown type, or whose value does not fit
-// their type, are skipped with a warning and left in the file untouched.
-int ReadRows(sqlite3* db, EntryMap& rows) {
+// their type, are skipped with a warning and left in the file untouched. On failure
+// `error` says why (taken at once: finalizing a statement resets the message).
+int ReadRows(sqlite3* db, EntryMap& rows, std::string& error) {
   int rc = SQLITE_OK;
   Statement exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", rc);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(exists.get());
+  if (rc == SQLITE_OK) rc = sqlite3_step(exists.get());
   if (rc == SQLITE_DONE) return SQLITE_OK;  // a new database: nothing to read
-  if (rc != SQLITE_ROW) return rc;
+  if (rc != SQLITE_ROW) {
+    error = ErrorText(db, rc);
+    return rc;
+  }
 
   Statement select = Prepare(db, "SELECT key, type, value FROM prefs", rc);
-  if (rc != SQLITE_OK) return rc;
+  if (rc != SQLITE_OK) {
+    error = (rc & 0xff) == SQLITE_ERROR ? ForeignTable(db, ErrorText(db, rc)) : ErrorText(db, rc);
+    return rc;
+  }
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
     const unsigned char* keyText = sqlite3_column_text(row, 0);
@@ -119,19 +141,22 @@ int ReadRows(sqlite3* db, EntryMap& rows) {
     }
     Log::Warning("Preference \"{}\" holds a value that is not a {} and is skipped", key, typeName);
   }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  error = ErrorText(db, rc);
+  return rc;
 }
 
 // Checks an open database and reads its rows. SQLite reads lazily: a file that is not a
 // database, or a damaged one, shows here.
-OpenResult CheckAndRead(sqlite3* db) {
+OpenResult CheckAndRead(sqlite3* db, const std::string& path = {}) {
   std::string check;
   int rc = RunSimple(db, "PRAGMA quick_check", &check);
-  if (rc != SQLITE_OK) return Fail(Classify(rc, false), ErrorText(db, rc));
+  if (rc != SQLITE_OK) return Fail(Classify(rc, false), ErrorText(db, rc, path));
   if (check != "ok") return Fail(OpenStatus::BadFile, "integrity check: " + check);
   EntryMap rows;
-  rc = ReadRows(db, rows);
-  if (rc != SQLITE_OK) return Fail(Classify(rc, true), ErrorText(db, rc));
+  std::string error;
+  rc = ReadRows(db, rows, error);
+  if (rc != SQLITE_OK) return Fail(Classify(rc, true), error);
   OpenResult result;
   result.rows = std::move(rows);
   return result;
@@ -175,6 +200,9 @@ std::string FileUri(const std::string& path, std::string_view parameters) {
   uri += parameters;
   return uri;
 }
+
+// SQLite's largest page: a write that ends within this of the size limit may have failed on it.
+constexpr std::uintmax_t kLargestPage = 65536;
 
 std::uintmax_t SizeOf(const std::string& path) {
   std::error_code ec;
@@ -220,9 +248,28 @@ Statement Prepare(sqlite3* db, const char* sql, int& rc) {
   return Statement(raw);
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-  if (db != nullptr) return sqlite3_errmsg(db);
-  return sqlite3_errstr(rc);
+std::string ErrorText(sqlite3* db, int rc, const std::string& path) {
+  const std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const int primary = rc & 0xff;
+  if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN) return text;
+  const bool index = rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMMAP || rc == SQLITE_IOERR_SHMOPEN;
+  const std::string where = index ? "its index (-shm) cannot grow: " : "";
+  // SQLite keeps the system's error only now and then; a file at the process's size limit
+  // tells that cause as well.
+  const int os = db != nullptr ? sqlite3_system_errno(db) : 0;
+  rlimit limit{};
+  if (os == EFBIG || (!path.empty() && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                      [&] {
+                        for (const char* suffix : {"", "-wal", "-shm"}) {
+                          if (SizeOf(path + suffix) + kLargestPage >= limit.rlim_cur) return true;
+                        }
+                        return false;
+                      }())) {
+    return fmt::format("{}the file size limit of this process is reached ({})", where, text);
+  }
+  if (primary == SQLITE_FULL || os == ENOSPC) return fmt::format("{}the disk is full ({})", where, text);
+  if (os == EDQUOT) return fmt::format("{}the disk quota is used up ({})", where, text);
+  return text;
 }
 
 bool StepOnce(sqlite3_stmt* statement, int* rc) {
@@ -238,25 +285,36 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-OpenResult OpenWritable(const std::string& path) {
+OpenResult OpenWritable(const std::string& path, std::chrono::milliseconds lockWait) {
   int rc = SQLITE_OK;
   DatabaseHandle handle = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
   sqlite3* db = handle.get();
-  if (rc != SQLITE_OK) return Fail(Classify(rc, false), ErrorText(db, rc));
+  if (rc != SQLITE_OK) return Fail(Classify(rc, false), ErrorText(db, rc, path));
+  // Another program's lock is waited for while opening only; the kept connection never
+  // waits, so that no write can stall a frame.
+  sqlite3_busy_timeout(db, static_cast<int>(lockWait.count()));
   // The store's writer thread checkpoints and syncs; this connection never does, not even
   // when it closes. Until the file has passed the checks it may also be moved aside, and
   // it must move as it is.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  OpenResult result = CheckAndRead(db);
+  OpenResult result = CheckAndRead(db, path);
   if (result.status != OpenStatus::Ok) return result;
 
   // From here on a failure leaves the values read above usable in memory.
   auto fail = [&](int code, bool compiling) {
-    OpenResult failed = Fail(Classify(code, compiling), ErrorText(db, code));
+    OpenResult failed = Fail(Classify(code, compiling), ErrorText(db, code, path));
+    if (failed.status == OpenStatus::NotOurs) failed.reason = ForeignTable(db, failed.reason);
     failed.rows = std::move(result.rows);
     return failed;
   };
+  // A file that may be read but not written opens read-only without a word: it is a
+  // storage that refuses writes, to be opened again once it allows them.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    OpenResult failed = Fail(OpenStatus::Unavailable, "the file is read-only");
+    failed.rows = std::move(result.rows);
+    return failed;
+  }
   auto connection = std::make_unique<Connection>();
   // In WAL mode a commit is one write() into the log and never syncs here (see the store),
   // and neither does turning a new file to WAL mode. A rollback journal gets no writer
@@ -298,6 +356,7 @@ OpenResult OpenWritable(const std::string& path) {
     (*connection).*sql.member = Prepare(db, sql.text, rc);
     if (rc != SQLITE_OK) return fail(rc, true);
   }
+  sqlite3_busy_timeout(db, 0);
   connection->db = std::move(handle);
   result.connection = std::move(connection);
   return result;
@@ -321,6 +380,15 @@ OpenResult ReadWithoutChanging(const std::string& path) {
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileIdentity{};
+    return std::nullopt;
+  }
+  return FileIdentity{true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
 }
 
 bool MoveAside(const std::string& path, std::string& aside, std::string& error) {

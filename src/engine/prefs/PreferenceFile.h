@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,8 @@ struct Connection {
 enum class OpenStatus {
   Ok,
   Missing,      // no file (only when reading without changing)
-  BadFile,      // damaged, not a database, or its tables are not ours
+  BadFile,      // damaged or not a database
+  NotOurs,      // a sound database whose table named like ours is another program's
   Busy,         // another program holds a lock: try again later, never read around it
   Unavailable,  // the storage refuses: read-only, full, side files that cannot be made, I/O
 };
@@ -59,15 +61,19 @@ struct OpenResult {
 };
 
 // Opens `path` (":memory:" for none) for writing, creating it when missing: checks it,
-// reads it and prepares the statements. A failure after the read still returns the rows.
-OpenResult OpenWritable(const std::string& path);
+// reads it and prepares the statements, waiting up to `lockWait` for another program's
+// lock. A failure after the read still returns the rows.
+OpenResult OpenWritable(const std::string& path, std::chrono::milliseconds lockWait);
 
 // Reads the file as it is, without writing, creating, moving or repairing anything, side
 // files included; works in a read-only folder and on a full disk.
 OpenResult ReadWithoutChanging(const std::string& path);
 
 Statement Prepare(sqlite3* db, const char* sql, int& rc);
-std::string ErrorText(sqlite3* db, int rc);
+// SQLite's message, with the cause in the operating system when it is one a person can
+// act on (a full disk, a used-up quota, the process's file size limit, judged by the
+// database at `path` and its side files when given).
+std::string ErrorText(sqlite3* db, int rc, const std::string& path = {});
 
 // Steps a statement that returns no rows and resets it; true when it ran to the end.
 bool StepOnce(sqlite3_stmt* statement, int* rc = nullptr);
@@ -76,6 +82,16 @@ bool StepOnce(sqlite3_stmt* statement, int* rc = nullptr);
 void BindText(sqlite3_stmt* statement, int index, std::string_view text);
 
 bool Exists(const std::string& path);
+
+// Which file a path names, to notice one deleted or replaced behind an open connection.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// None when that cannot be told (a folder on the way that cannot be searched).
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Moves a bad database and its side files to "<path>.corrupt-<time>", next to itself.
 bool MoveAside(const std::string& path, std::string& aside, std::string& error);

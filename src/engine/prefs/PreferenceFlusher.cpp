@@ -74,7 +74,7 @@ PreferenceFlusher::Outcome PreferenceFlusher::Checkpoint() {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     DatabaseHandle db(raw);
-    if (rc != SQLITE_OK) return {false, ErrorText(raw, rc), 0};
+    if (rc != SQLITE_OK) return {false, ErrorText(raw, rc, path_), 0};
     sqlite3_extended_result_codes(raw, 1);
     // With synchronous=NORMAL a checkpoint syncs the log before it copies it into the
     // main file, and the main file after.
@@ -89,7 +89,7 @@ PreferenceFlusher::Outcome PreferenceFlusher::Checkpoint() {
     int copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-      Outcome failed{false, ErrorText(db, rc), 0};
+      Outcome failed{false, ErrorText(db, rc, path_), 0};
       state.db.reset();  // opened afresh next time
       return failed;
     }

@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceFile.h"
@@ -72,9 +73,9 @@ void BindValue(sqlite3_stmt* upsert, std::string_view key, const PreferenceStore
   }
 }
 
-// One line per key, whatever the text holds: line breaks and tabs are written as escapes.
-void AppendQuoted(std::string& out, const std::string& text) {
-  out += '"';
+// One line per key, whatever the text holds: line breaks, tabs and every other control
+// character are written as escapes.
+void AppendEscaped(std::string& out, const std::string& text) {
   for (const char c : text) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -82,9 +83,19 @@ void AppendQuoted(std::string& out, const std::string& text) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
     }
   }
+}
+
+void AppendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  AppendEscaped(out, text);
   out += '"';
 }
 
@@ -99,6 +110,7 @@ class PreferenceStore::Impl {
   // log into the file.
   ~Impl() {
     batchDepth_ = 0;
+    CheckFileStillThere();
     if (!unsaved_.empty() || cleared_) SaveAndReport();
     RequestFlush();
     if (flusher_) flusher_->Wait();
@@ -106,28 +118,38 @@ class PreferenceStore::Impl {
     flusher_.reset();
   }
 
-  // Opens the database for the first time; the store works in memory when that fails.
-  void Start() {
-    OpenResult result = Connect();
+  // Opens the database for the first time, waiting up to `lockWait` for another program's
+  // lock; the store works in memory when that fails.
+  void Start(std::chrono::milliseconds lockWait) {
+    OpenResult result = Connect(lockWait);
     if (result.rows) {
       entries_ = std::move(*result.rows);
-      loaded_ = true;
+      known_ = Known::Read;
     }
     if (result.connection) {
       Adopt(std::move(result.connection));
       return;
     }
     failure_ = result.reason;
-    if (!loaded_ && result.status == OpenStatus::Unavailable) {
+    writeFailing_ = true;
+    if (known_ != Known::Read && result.status == OpenStatus::Unavailable) {
       // The file may be fine while the storage refuses the side files a writer needs.
       OpenResult read = prefs::ReadWithoutChanging(path_);
       if (read.rows) {
         entries_ = std::move(*read.rows);
-        loaded_ = true;
+        known_ = Known::Read;
         failure_ += "; the saved values were read from the file as it is";
       }
     }
-    writeFailing_ = true;
+    if (known_ != Known::Read) {
+      const std::optional<prefs::FileIdentity> file = prefs::IdentityOf(path_);
+      if (file && !file->exists) {
+        known_ = Known::Absent;
+      } else {
+        StopSaving(failure_);
+        return;
+      }
+    }
     Report();
   }
 
@@ -193,6 +215,7 @@ class PreferenceStore::Impl {
   }
 
   void Flush() {
+    CheckFileStillThere();
     TakeFlushOutcome();
     const bool recovering = writeFailing_;
     if (batchDepth_ == 0 && Save() && recovering) flushFailing_ = false;
@@ -231,6 +254,7 @@ class PreferenceStore::Impl {
   // Writes every key changed since the last save (and the clearing by DeleteAll) in one
   // transaction; opens the database first when it is not open.
   bool Save() {
+    if (known_ == Known::Unread) return false;
     if (unsaved_.empty() && !cleared_ && connection_) return true;
     if (!connection_ && !Reconnect()) return false;
     Connection& connection = *connection_;
@@ -250,9 +274,12 @@ class PreferenceStore::Impl {
     if (ok) ok = prefs::StepOnce(connection.commit.get(), &rc);
     if (!ok) {
       sqlite3* db = connection.db.get();
-      failure_ = prefs::ErrorText(db, rc);
+      failure_ = prefs::ErrorText(db, rc, path_);
       if (!sqlite3_get_autocommit(db)) prefs::StepOnce(connection.rollback.get());
       writeFailing_ = true;
+      // A file made read-only after it was opened, or one SQLite opened read-only: the
+      // next try opens it afresh, read-write once the storage allows it.
+      if ((rc & 0xff) == SQLITE_READONLY) connection_.reset();
       return false;
     }
     unsaved_.clear();
@@ -263,8 +290,8 @@ class PreferenceStore::Impl {
   }
 
   // Creates the folder, opens the database and moves a bad file aside.
-  OpenResult Connect() {
-    if (path_.empty()) return prefs::OpenWritable(":memory:");
+  OpenResult Connect(std::chrono::milliseconds lockWait) {
+    if (path_.empty()) return prefs::OpenWritable(":memory:", lockWait);
     const fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) {
       std::error_code ec;
@@ -276,8 +303,8 @@ class PreferenceStore::Impl {
         return failed;
       }
     }
-    OpenResult result = prefs::OpenWritable(path_);
-    if (result.status != OpenStatus::BadFile) return result;
+    OpenResult result = prefs::OpenWritable(path_, lockWait);
+    if (result.status != OpenStatus::BadFile && result.status != OpenStatus::NotOurs) return result;
 
     std::string aside;
     std::string error;
@@ -288,27 +315,37 @@ class PreferenceStore::Impl {
                                   result.reason, aside, error);
       return failed;
     }
-    Log::Error("Preference file {} is damaged or not a database ({}); it was moved to {} and a new, empty one is used",
-               path_, result.reason, aside);
-    result = prefs::OpenWritable(path_);
-    if (result.status == OpenStatus::BadFile) result.status = OpenStatus::Unavailable;
+    Log::Error("Preference file {} {} ({}); it was moved to {} and a new, empty one is used", path_,
+               result.status == OpenStatus::NotOurs ? "is a database of another kind, not a preference store"
+                                                    : "is damaged or not a database",
+               result.reason, aside);
+    result = prefs::OpenWritable(path_, lockWait);
+    if (result.status == OpenStatus::BadFile || result.status == OpenStatus::NotOurs) {
+      result.status = OpenStatus::Unavailable;
+    }
     return result;
   }
 
-  // Opens the storage again after it failed. When the file could not be read at start,
-  // what it holds joins what was written since: nothing saved before is lost.
+  // Opens the storage again after it failed, never waiting for a lock. When there was no
+  // file at start, what one holds now joins what was written since: nothing is lost.
+  // A file that is gone by now (deleted during the outage) is made again from everything
+  // this run holds.
   bool Reconnect() {
-    OpenResult result = Connect();
+    const std::optional<prefs::FileIdentity> before = prefs::IdentityOf(path_);
+    OpenResult result = Connect(std::chrono::milliseconds(0));
     if (!result.connection) {
       failure_ = result.reason;
       return false;
     }
-    if (!loaded_ && !cleared_ && result.rows) {
+    if (known_ == Known::Read && before && !before->exists && !path_.empty()) {
+      for (const auto& entry : entries_) unsaved_.emplace(entry.first);
+    }
+    if (known_ == Known::Absent && !cleared_ && result.rows) {
       for (auto& [key, value] : *result.rows) {
         if (unsaved_.find(key) == unsaved_.end()) entries_.emplace(key, std::move(value));
       }
     }
-    loaded_ = true;
+    known_ = Known::Read;
     Adopt(std::move(result.connection));
     return true;
   }
@@ -317,6 +354,55 @@ class PreferenceStore::Impl {
     connection_ = std::move(connection);
     commitsSinceFlush_ = 1;  // opening may have created the file, its table or its log
     if (connection_->wal && !path_.empty() && !flusher_) flusher_ = std::make_unique<prefs::PreferenceFlusher>(path_);
+    if (path_.empty()) return;
+    file_ = prefs::IdentityOf(path_);
+    sideFiles_.clear();
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (std::optional<prefs::FileIdentity> side = prefs::IdentityOf(path_ + suffix); side && side->exists) {
+        sideFiles_.emplace_back(suffix, *side);
+      }
+    }
+  }
+
+  // From now on this run writes nothing: the file holds values it has not read.
+  void StopSaving(const std::string& reason) {
+    Log::Error("Preferences at {}: saved values could not be read: {}; this run's changes will not be saved over them",
+               path_, reason);
+    known_ = Known::Unread;
+    writeFailing_ = true;
+    outage_ = true;
+  }
+
+  // Writes go to the file that was opened, wherever its name now points: checked at each
+  // flush. Deleted, it is made again from everything this run holds; replaced by another
+  // file, whose values this run has not read, nothing more is written.
+  void CheckFileStillThere() {
+    if (!connection_ || !file_ || !file_->exists) return;
+    const std::optional<prefs::FileIdentity> now = prefs::IdentityOf(path_);
+    if (!now || *now == *file_) return;
+    flusher_.reset();
+    connection_.reset();
+    lastFlushRequest_ = 0;
+    flushFailing_ = false;
+    // The log and index beside the name are the old file's (unless another program put
+    // its own there): replayed into a file that now has the name, they would give it the
+    // old file's pages.
+    for (const auto& [suffix, identity] : sideFiles_) {
+      if (prefs::IdentityOf(path_ + suffix) == identity) {
+        std::error_code ec;
+        fs::remove(path_ + suffix, ec);
+      }
+    }
+    sideFiles_.clear();
+    file_.reset();
+    if (now->exists) {
+      StopSaving("the file was replaced by another one while the game ran");
+      return;
+    }
+    Log::Error("Preference file {} was deleted while the game ran; it is made again from the {} values this run holds",
+               path_, entries_.size());
+    for (const auto& entry : entries_) unsaved_.emplace(entry.first);
+    cleared_ = false;
   }
 
   // Asks the writer thread to sync what was saved, unless nothing changed since it last did.
@@ -359,7 +445,14 @@ class PreferenceStore::Impl {
   EntryMap entries_;
   std::unique_ptr<Connection> connection_;  // null until the storage could be opened for writing
   std::unique_ptr<prefs::PreferenceFlusher> flusher_;
-  bool loaded_ = false;  // entries_ started from what the file held
+  std::optional<prefs::FileIdentity> file_;  // the file the connection writes to
+  std::vector<std::pair<std::string, prefs::FileIdentity>> sideFiles_;  // its log and index, by suffix
+
+  // What this run knows of the file's values: read them (entries_ started from them);
+  // found no file at start; or could not read a file that is there, which it then never
+  // writes.
+  enum class Known { Read, Absent, Unread };
+  Known known_ = Known::Absent;
 
   // What is not saved yet: keys changed or deleted since the last save, and a DeleteAll.
   std::set<std::string, std::less<>> unsaved_;
@@ -377,13 +470,15 @@ class PreferenceStore::Impl {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   auto impl = std::make_unique<Impl>(std::string());
-  impl->Start();
+  impl->Start(std::chrono::milliseconds(0));
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) {
-  auto impl = std::make_unique<Impl>(path);
-  impl->Start();
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path, std::chrono::milliseconds lockWait) {
+  // A name SQLite would read as "in memory" or as a URI is a file of that name here.
+  const bool special = path == ":memory:" || path.rfind("file:", 0) == 0;
+  auto impl = std::make_unique<Impl>(special ? "./" + path : path);
+  impl->Start(lockWait);
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
@@ -412,6 +507,7 @@ PreferenceStore::FileContents PreferenceStore::ReadWithoutChanging(const std::st
     case OpenStatus::Ok: contents.status = FileContents::Status::Ok; break;
     case OpenStatus::Missing: contents.status = FileContents::Status::Missing; break;
     case OpenStatus::BadFile: contents.status = FileContents::Status::Damaged; break;
+    case OpenStatus::NotOurs: contents.status = FileContents::Status::NotOurs; break;
     case OpenStatus::Busy:
     case OpenStatus::Unavailable: contents.status = FileContents::Status::Unreadable; break;
   }
@@ -423,7 +519,7 @@ std::string PreferenceStore::Describe(const EntryMap& entries) {
   std::string out;
   auto inserter = std::back_inserter(out);
   for (const auto& [key, value] : entries) {
-    out += key;
+    AppendEscaped(out, key);
     out += " = ";
     if (const int* i = std::get_if<int>(&value)) {
       fmt::format_to(inserter, "{} (int)\n", *i);

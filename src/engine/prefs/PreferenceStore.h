@@ -14,13 +14,25 @@
 //   every later write and every flush tries again to save everything not saved yet. One
 //   error is logged when saving stops working and one line when it works again.
 // - A damaged file is moved aside and the store starts empty. A file that can be read but
-//   not written (a read-only folder, a full disk) gives its values; changes are kept in
-//   memory and only they are written once the storage allows it: the file is never
+//   not written (a read-only file or folder, a full disk) gives its values; changes are
+//   kept in memory and only they are written once the storage allows it: the file is never
 //   overwritten with defaults.
+// - No key is ever written over a file whose values this run has not read. Opening waits
+//   up to `lockWait` for another program's lock (before the game's first scene, never in a
+//   frame). A file that still cannot be read, locked or unreadable, is left alone for the
+//   whole run: the store plays on in memory, from defaults, and says so once ("saved
+//   values could not be read: ...; this run's changes will not be saved over them"). It
+//   does not read the file later and replay this run's changes onto it: a store of values
+//   cannot tell a purchase (take the price from the saved cash) from a setting (replace
+//   it), so such a replay could only guess. The same holds when the file is replaced by
+//   another one during the run.
+// - A file deleted during the run is noticed at the next flush (and at the end), said so,
+//   and made again from everything this run holds.
 //
 // Main thread only, like the rest of the engine. A key holds one value of one type;
 // reading it as another type gives the default.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,21 +48,26 @@ class PreferenceStore {
 
   // An in-memory store with no file behind it (tests).
   static std::unique_ptr<PreferenceStore> OpenInMemory();
-  // Opens or creates the database at `path`, creating missing parent folders.
-  static std::unique_ptr<PreferenceStore> Open(const std::string& path);
+  // How long opening waits for another program's lock on the file.
+  static constexpr std::chrono::milliseconds kLockWait{2000};
+
+  // Opens or creates the database at `path`, creating missing parent folders. Every path
+  // names a file (":memory:" too); an empty one gives a store in memory.
+  static std::unique_ptr<PreferenceStore> Open(const std::string& path, std::chrono::milliseconds lockWait = kLockWait);
   // The default database path: $XDG_DATA_HOME/<app>/preferences.db, else ~/.local/share/<app>/...
   static std::string DefaultPath(std::string_view appName);
 
   // What a file holds, read without changing, creating, moving or repairing anything.
   struct FileContents {
-    enum class Status { Ok, Missing, Damaged, Unreadable };
+    enum class Status { Ok, Missing, Damaged, NotOurs, Unreadable };
     Status status = Status::Ok;
     std::string reason;  // why, when not Ok
     EntryMap entries;
   };
   static FileContents ReadWithoutChanging(const std::string& path);
 
-  // "key = value (type)" lines, sorted by key, each ending in a newline.
+  // "key = value (type)" lines, sorted by key, each ending in a newline; control
+  // characters in keys and texts are escaped, so that every entry is one line.
   static std::string Describe(const EntryMap& entries);
 
   // Groups writes: everything written while the outermost batch of a store is open is

@@ -10,6 +10,20 @@ void DelayedCallQueue::Add(SceneBehaviour& owner, std::string_view method, doubl
   entries_.push_back({Handle<SceneBehaviour>(owner), std::string(method), clock_.Now() + seconds, clock_.FrameCount(), false});
 }
 
+bool DelayedCallQueue::AddUnlessSooner(SceneBehaviour& owner, std::string_view method, double seconds) {
+  const double due = clock_.Now() + seconds;
+  auto pending = [&](const Entry& e) { return !e.dead && e.method == method && e.owner.Get() == &owner; };
+  for (const Entry& e : entries_) {
+    if (pending(e) && e.due <= due + Clock::kEpsilon) return false;
+  }
+  for (Entry& e : entries_) {
+    if (pending(e)) e.dead = true;
+  }
+  Sweep();
+  Add(owner, method, seconds);
+  return true;
+}
+
 void DelayedCallQueue::CancelAll(const SceneBehaviour& owner) {
   for (Entry& e : entries_) {
     if (e.owner.Get() == &owner) e.dead = true;

@@ -19,6 +19,9 @@ class DelayedCallQueue {
   explicit DelayedCallQueue(const Clock& clock) : clock_(clock) {}
 
   void Add(SceneBehaviour& owner, std::string_view method, double seconds);
+  // Keeps one pending call of `method` by `owner`, the sooner of the one pending and one
+  // `seconds` from now; true when the new one was scheduled (the pending ones are dropped).
+  bool AddUnlessSooner(SceneBehaviour& owner, std::string_view method, double seconds);
   void CancelAll(const SceneBehaviour& owner);
   bool HasPending(const SceneBehaviour& owner) const;
   // A call of `method` by `owner` is still to come (one that is running no longer counts).

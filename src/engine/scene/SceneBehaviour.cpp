@@ -110,6 +110,11 @@ void SceneBehaviour::DelayedCall(std::string_view method, double seconds) {
   Engine::Current().DelayedCalls().Add(*this, method, seconds);
 }
 
+bool SceneBehaviour::DelayedCallUnlessSooner(std::string_view method, double seconds) {
+  if (tearing_down_) return false;
+  return Engine::Current().DelayedCalls().AddUnlessSooner(*this, method, seconds);
+}
+
 void SceneBehaviour::CancelDelayedCalls() { Engine::Current().DelayedCalls().CancelAll(*this); }
 
 bool SceneBehaviour::HasDelayedCalls() const { return Engine::Current().DelayedCalls().HasPending(*this); }

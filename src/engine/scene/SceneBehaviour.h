@@ -58,6 +58,9 @@ class SceneBehaviour : public Component {
 
   // Calls the exposed method `method` after `seconds` of scaled time.
   void DelayedCall(std::string_view method, double seconds);
+  // As DelayedCall, but keeps one pending call of `method`, whichever is due sooner: the one
+  // already pending, or this one. True when this one was scheduled.
+  bool DelayedCallUnlessSooner(std::string_view method, double seconds);
   // Drops every pending delayed call of this behaviour.
   void CancelDelayedCalls();
   bool HasDelayedCalls() const;

@@ -2,13 +2,16 @@
 // The one test every ad call site of the game makes, afresh before each call: the internet
 // is reachable and the ads SDK has been started; then the controller is looked up in the
 // scene and the call is skipped when there is none. With the flag unset the game runs
-// without ads.
+// without ads. Hiding the medium rectangle needs no network, so it skips only the
+// reachability test: going offline during a transition must not leave it on screen.
 
 #include "ads/banner/BannerAd.h"
 #include "ads/fullscreen/AdmobInterstitialAd.h"
 #include "ads/gate/Ads_SDK_Manage.h"
 #include "engine/app/Application.h"
 #include "engine/scene/FindInScene.h"
+
+#include <utility>
 
 namespace game {
 
@@ -23,10 +26,7 @@ class AdsGuard {
   template <typename T, typename F>
   static bool With(F&& call) {
     if (!AdsAvailable()) return false;
-    T* controller = engine::FindInScene::First<T>();
-    if (!controller) return false;
-    call(*controller);
-    return true;
+    return WithController<T>(std::forward<F>(call));
   }
 
   static bool ShowInterstitial() {
@@ -36,7 +36,17 @@ class AdsGuard {
     return With<ads::BannerAd>([](ads::BannerAd& banner) { banner.ShowRect(); });
   }
   static bool HideRect() {
-    return With<ads::BannerAd>([](ads::BannerAd& banner) { banner.HideRect(); });
+    if (!ads::Ads_SDK_Manage::isAdsInitialize) return false;
+    return WithController<ads::BannerAd>([](ads::BannerAd& banner) { banner.HideRect(); });
+  }
+
+ private:
+  template <typename T, typename F>
+  static bool WithController(F&& call) {
+    T* controller = engine::FindInScene::First<T>();
+    if (!controller) return false;
+    call(*controller);
+    return true;
   }
 };
 

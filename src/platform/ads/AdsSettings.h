@@ -40,7 +40,13 @@ struct LoadBehaviour {
 };
 
 struct ShowBehaviour {
-  bool fails = false;
+  enum class Outcome {
+    Shows,        // the ad takes the screen
+    Fails,        // the failed-to-show event comes from the SDK's thread at the next event step
+    FailsAtOnce,  // the failed-to-show event is raised inside the show call
+    Throws,       // the show call throws
+  };
+  Outcome outcome = Outcome::Shows;
   std::string message;  // of the show failure
 };
 

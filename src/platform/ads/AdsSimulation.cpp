@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace platform {
 
 namespace {
@@ -92,24 +94,39 @@ void AdsSimulation::LoadFullScreen(AdFormat format, const std::string& unit, Mak
 
 void AdsSimulation::Show(FullScreenAd& ad, std::function<void(const EarnedReward&)> on_reward) {
   if (ad.destroyed_) return;
+  using Outcome = ShowBehaviour::Outcome;
+  const ShowBehaviour behaviour = settings_.ShowFor(ad.format_, ad.unit_);
+  if (behaviour.outcome == Outcome::Throws && !ad.used_ && !showing_) {
+    Event(fmt::format("{} ad show call failed", FormatName(ad.format_)));
+    throw std::runtime_error(behaviour.message.empty() ? "the show call failed" : behaviour.message);
+  }
   std::optional<AdShowFailure> failure;
+  bool at_once = false;
   if (ad.used_) {
     failure = AdShowFailure{kCodeAlreadyUsed, "The ad has already been shown."};
   } else if (showing_) {
     failure = AdShowFailure{kCodeAnotherShowing, "Another full-screen ad is already showing."};
-  } else if (const ShowBehaviour behaviour = settings_.ShowFor(ad.format_, ad.unit_); behaviour.fails) {
+  } else if (behaviour.outcome != Outcome::Shows) {
     failure = AdShowFailure{kCodeShowFailed, behaviour.message};
+    at_once = behaviour.outcome == Outcome::FailsAtOnce;
   }
   std::shared_ptr<FullScreenAd> self = ad.shared_from_this();
   if (failure) {
-    timeline_.After(0, [this, self, failure = *failure] {
+    auto report = [this, self, failure = *failure] {
       if (self->destroyed_) return;
       Event(fmt::format("{} ad failed to show: {}", FormatName(self->format_),
                         failure.message.empty() ? "(no message)" : failure.message));
       timeline_.Deliver([self, failure] {
         if (!self->destroyed_) self->OnAdFullScreenContentFailed.Raise(failure);
       });
-    });
+    };
+    // At once: handed to the SDK's thread inside the show call, as an SDK that finds it
+    // cannot show (no activity, an expired ad) answers; otherwise from the next event step.
+    if (at_once) {
+      report();
+    } else {
+      timeline_.After(0, report);
+    }
     return;
   }
   ad.used_ = true;

@@ -64,6 +64,8 @@ class LoadedInterstitialAd : public FullScreenAd {
   // Loads an ad for the unit; the completion runs on the SDK's thread with an ad, a failure,
   // both or neither (as the SDK settings say). May throw (a load call that fails at once).
   static void Load(const std::string& unit_id, const AdLoadRequest& request, Completion completion);
+  // May throw (a show call that fails at once); a failure to show is otherwise reported by
+  // OnAdFullScreenContentFailed, possibly before this returns.
   void Show() { ShowAd(nullptr); }
 };
 

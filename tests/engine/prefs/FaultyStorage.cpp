@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -79,6 +80,7 @@ int ShmMap(sqlite3_file* file, int region, int regionSize, int extend, void vola
     if (faulty.owner->DiskFull() && extend) {
       const auto size = exists ? std::filesystem::file_size(*faulty.shmPath, ec) : 0;
       if (static_cast<sqlite3_int64>(size) < static_cast<sqlite3_int64>(region + 1) * regionSize) {
+        errno = ENOSPC;  // what the system says, as SQLite's own layer would leave it
         return SQLITE_IOERR_SHMSIZE;
       }
     }
@@ -111,9 +113,10 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
   faulty.governed = name != nullptr && owner.Governs(name);
   faulty.shmPath = nullptr;
   faulty.log = (flags & SQLITE_OPEN_WAL) != 0;
-  if (faulty.governed && owner.ReadOnly()) {
-    if (access(name, F_OK) != 0) return SQLITE_CANTOPEN;
-    if (flags & SQLITE_OPEN_READWRITE) flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  if (faulty.governed && owner.ReadOnly() && access(name, F_OK) != 0) return SQLITE_CANTOPEN;
+  const bool readOnly = owner.ReadOnly() || (owner.FileReadOnly() && (flags & SQLITE_OPEN_MAIN_DB) && access(name, F_OK) == 0);
+  if (faulty.governed && readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   }
   sqlite3_vfs* real = owner.Real();
   const int rc = real->xOpen(real, name, faulty.Real(), flags, outFlags);
@@ -149,7 +152,10 @@ void DlClose(sqlite3_vfs* vfs, void* handle) { Owner(vfs).Real()->xDlClose(Owner
 int Randomness(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs).Real()->xRandomness(Owner(vfs).Real(), size, out);
 }
-int Sleep(sqlite3_vfs* vfs, int micros) { return Owner(vfs).Real()->xSleep(Owner(vfs).Real(), micros); }
+int Sleep(sqlite3_vfs* vfs, int micros) {
+  Owner(vfs).BeforeSleep();
+  return Owner(vfs).Real()->xSleep(Owner(vfs).Real(), micros);
+}
 int CurrentTime(sqlite3_vfs* vfs, double* out) { return Owner(vfs).Real()->xCurrentTime(Owner(vfs).Real(), out); }
 int GetLastError(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs).Real()->xGetLastError(Owner(vfs).Real(), size, out);

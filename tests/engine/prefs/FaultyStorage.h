@@ -7,6 +7,9 @@
 //   larger fails with SQLITE_FULL; rewriting bytes a file already has still works.
 // - A read-only folder: no file can be created or deleted there, existing files open
 //   read-only, and no write reaches them.
+// - A read-only database file (mode 444, or immutable): it opens read-only, as SQLite
+//   opens such a file when asked for read-write, while its log and index work.
+// - A hook on SQLite's sleep while it waits for a lock, to release that lock mid-wait.
 // - Held syncs: every fsync waits until released, so a test can show who waits for it.
 // - A kill: the process is killed (SIGKILL) as it is about to make its n-th write to a
 //   log (-wal) file, to stop a transaction at every point a crash could.
@@ -16,6 +19,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +35,9 @@ class FaultyStorage {
 
   void SetDiskFull(bool full) { diskFull_ = full; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  void SetFileReadOnly(bool readOnly) { fileReadOnly_ = readOnly; }
+  // Runs (on the waiting thread) each time SQLite sleeps before trying a lock again.
+  void OnSleep(std::function<void()> hook) { onSleep_ = std::move(hook); }
 
   // The n-th log write from now on (1: the next) kills the process instead.
   void KillAtLogWrite(int n) { writesBeforeKill_ = n; }
@@ -47,6 +54,10 @@ class FaultyStorage {
   bool Governs(const char* path) const;
   bool DiskFull() const { return diskFull_; }
   bool ReadOnly() const { return readOnly_; }
+  bool FileReadOnly() const { return fileReadOnly_; }
+  void BeforeSleep() {
+    if (onSleep_) onSleep_();
+  }
   void BeforeSync();
   void BeforeLogWrite();
 
@@ -56,6 +67,8 @@ class FaultyStorage {
   sqlite3_vfs vfs_;
   std::atomic<bool> diskFull_{false};
   std::atomic<bool> readOnly_{false};
+  std::atomic<bool> fileReadOnly_{false};
+  std::function<void()> onSleep_;
   std::atomic<int> writesBeforeKill_{0};
   std::atomic<int> syncsOnCreatingThread_{0};
   std::atomic<int> syncsOnOtherThreads_{0};

@@ -421,33 +421,54 @@ TEST_F(PreferenceStoreFile, FailingWritesAreReportedOnceAndTheNextWorkingWriteOr
   EXPECT_EQ(other.CountRows("key = 'Quality' AND value = 2"), 1);
 }
 
-// When the file could not even be read at start, recovery keeps what it holds beside
-// what the game wrote meanwhile: nothing saved before is lost.
-TEST_F(PreferenceStoreFile, RecoveryMergesAFileThatCouldNotBeReadAtStart) {
-  fs::create_directories(dir_ / "save");
-  RawDatabase other(DbPath());
-  ASSERT_EQ(other.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
-                       "INSERT INTO prefs VALUES('Cash', 1, 7000), ('Car2Unlock', 1, 1), ('Music', 2, 0.5)"),
-            SQLITE_OK);
-  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);  // rollback-journal file: blocks readers too
+// A table named like ours that is not ours is said to be so, with its columns, and the
+// file moves aside untouched, as a damaged one does.
+TEST_F(PreferenceStoreFile, AForeignTableNamedLikeOursIsSaidToBeAnotherProgramsAndMovedAside) {
+  struct Case {
+    const char* name;
+    const char* table;
+    const char* columns;
+  };
+  const Case cases[] = {
+      {"other columns", "CREATE TABLE prefs(name TEXT, score INTEGER)", "(columns name, score)"},
+      {"one of our columns missing", "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER)", "(columns key, type)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "save");
+    fs::create_directories(dir_ / "save");
+    {
+      RawDatabase other(DbPath());
+      ASSERT_EQ(other.Exec(c.table), SQLITE_OK);
+    }
+    const std::string original = ReadFile(DbPath());
+    log_.Clear();
 
-  auto store = PreferenceStore::Open(DbPath());
-  EXPECT_EQ(log_.Count(LogLevel::Error), 1);
-  EXPECT_EQ(store->GetInt("Cash", 5000), 5000);
-  store->SetInt("Cash", 5100);
-  store->DeleteKey("Car2Unlock");
-  store->SetInt("Quality", 1);
-  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    const PreferenceStore::FileContents contents = PreferenceStore::ReadWithoutChanging(DbPath());
+    EXPECT_EQ(contents.status, PreferenceStore::FileContents::Status::NotOurs);
+    EXPECT_NE(contents.reason.find(c.columns), std::string::npos) << contents.reason;
 
-  store->Flush();
-  EXPECT_EQ(log_.Count(LogLevel::Info), 1);
-  const std::string expected =
-      "Cash = 5100 (int)\n"
-      "Music = 0.5 (float)\n"
-      "Quality = 1 (int)\n";
-  EXPECT_EQ(store->Describe(), expected);
-  store.reset();
-  EXPECT_EQ(PreferenceStore::Open(DbPath())->Describe(), expected);
+    auto store = PreferenceStore::Open(DbPath());
+    ASSERT_EQ(log_.Count(LogLevel::Error), 1);
+    const std::string& message = log_.Entries().back().message;
+    EXPECT_NE(message.find("is a database of another kind, not a preference store (its table \"prefs\" " +
+                           std::string(c.columns) + " is another program's: "),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("not an error"), std::string::npos) << message;
+    store->SetInt("Cash", 1);
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(DbPath())->Describe(), "Cash = 1 (int)\n");
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
+      if (!std::regex_match(entry.path().filename().string(), std::regex(R"(preferences\.db\.corrupt-\d{8}T\d{6})"))) {
+        continue;
+      }
+      ++aside;
+      EXPECT_TRUE(ReadFile(entry.path()) == original);
+    }
+    EXPECT_EQ(aside, 1);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST_F(AdsGuardTest, NoAdCallUntilTheSdkIsStartedAndOnline) {
 
   engine_.App().SetReachability(engine::ReachabilityStatus::NotReachable);
   EXPECT_FALSE(AdsGuard::ShowRect());
+  EXPECT_FALSE(AdsGuard::ShowInterstitial());
+  EXPECT_TRUE(AdsGuard::HideRect()) << "hiding the rectangle needs no network";
   engine_.App().SetReachability(engine::ReachabilityStatus::ReachableViaCarrierDataNetwork);
   EXPECT_TRUE(AdsGuard::ShowRect());
 }

@@ -24,7 +24,7 @@ namespace game::testing {
 
 class OpenWorldTest : public GameSceneTest {
  protected:
-  explicit OpenWorldTest(double fps = 60.0) : GameSceneTest(fps) {}
+  explicit OpenWorldTest(double fps = 60.0) : GameSceneTest(fps) { ServeNoAds(); }
 
   using GameSceneTest::Enter;
   // Loads the open world; its start steps run in the first frame.

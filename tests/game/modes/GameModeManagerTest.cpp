@@ -40,6 +40,7 @@ const std::string kWastedPanel = "Canvas/WastedPanel";
 class GameModeTest : public testing::GameSceneTest {
  protected:
   GameModeTest() {
+    ServeNoAds();
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }
 
