@@ -33,7 +33,7 @@ TEST_P(DefaultScenarioTest, ThePlayersMainCommandPlaysTheScenarioToTheEnd) {
   EXPECT_EQ(status, 0) << "at " << GetParam() << " fps:\n" << problems;
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, DefaultScenarioTest, ::testing::Values(30.0, 60.0, 144.0),
+INSTANTIATE_TEST_SUITE_P(FrameRates, DefaultScenarioTest, ::testing::Values(24.0, 30.0, 60.0, 144.0),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace engine::testing {
 namespace {
 
@@ -93,23 +96,93 @@ TEST(Teardown, NothingRunsAfterTeardownAndObjectsCreatedInItAreTornDownToo) {
   }
 }
 
+// Tries to load scene "B" at once from wherever the engine calls it.
 class SceneLoaderNow : public SceneBehaviour {
  public:
-  bool loaded = true;
-  void OnFrame() override { loaded = Engine::Current().LoadSceneNow("B"); }
+  enum class From { Frame, Enabled, Routine, MethodByName, Teardown };
+  explicit SceneLoaderNow(From from, std::vector<int>* results) : from_(from), results_(results) {}
+  void OnEnabled() override { Try(From::Enabled); }
+  void OnFrame() override { Try(From::Frame); }
+  void OnTeardown() override { Try(From::Teardown); }
+  TimedRoutine LoadInRoutine() {
+    Try(From::Routine);
+    co_await RoutineWait::NextFrame();
+  }
+  void LoadByName() { Try(From::MethodByName); }
+  const MethodTable& ExposedMethods() const override {
+    static const MethodTable table = MethodTable(&BaseMethods()).Method("LoadByName", &SceneLoaderNow::LoadByName);
+    return table;
+  }
+
+ private:
+  void Try(From from) {
+    if (from == from_) results_->push_back(Engine::Current().LoadSceneNow("B") ? 1 : 0);
+  }
+  From from_;
+  std::vector<int>* results_;
 };
 
-TEST(Teardown, LoadSceneNowInsideAFrameIsRefusedWithAnError) {
+// Loading at once would free the caller: refused wherever a scene or the engine is being
+// built, run or torn down, with an error, and nothing changes.
+TEST(Teardown, LoadSceneNowIsRefusedWhereverASceneOrTheEngineIsBuiltRunOrTornDown) {
+  using From = SceneLoaderNow::From;
+  struct Case {
+    const char* name;
+    From from;
+    std::function<void(Engine&, SceneLoaderNow&)> provoke;
+    const char* error;
+  };
+  const char* const kRunning = "Scene \"B\" cannot be loaded at once while a frame, a scene load or a behaviour's code runs";
+  const Case cases[] = {
+      {"a frame", From::Frame, [](Engine& e, SceneLoaderNow&) { e.Step(); }, kRunning},
+      {"an object activated between frames", From::Enabled,
+       [](Engine&, SceneLoaderNow& c) {
+         c.Owner().SetActive(false);
+         c.Owner().SetActive(true);
+       },
+       kRunning},
+      {"a routine started between frames", From::Routine,
+       [](Engine&, SceneLoaderNow& c) { c.StartRoutine(c.LoadInRoutine()); }, kRunning},
+      {"a method called by name between frames", From::MethodByName,
+       [](Engine&, SceneLoaderNow& c) { NamedMessage(c.Owner(), "LoadByName"); }, kRunning},
+      {"a teardown in a scene switch", From::Teardown, [](Engine& e, SceneLoaderNow&) { e.LoadSceneNow("C"); },
+       kRunning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<CapturingLogSink> log;
+    std::vector<int> results;
+    {
+      EngineFixture f;
+      SceneLoaderNow* caller = nullptr;
+      f.Scene("A", [&](Scene& s) { caller = &s.CreateObject("caller").AddComponent<SceneLoaderNow>(c.from, &results); });
+      f.Scene("B", [](Scene& s) { s.CreateObject("b"); });
+      f.Scene("C", [](Scene& s) { s.CreateObject("c"); });
+      ASSERT_TRUE(f.engine.LoadSceneNow("A"));
+      results.clear();  // the first OnEnabled ran inside the load
+      log.emplace();
+      c.provoke(f.engine, *caller);
+      EXPECT_EQ(results, std::vector<int>{0});
+      EXPECT_NE(f.engine.ActiveSceneName(), "B");
+      EXPECT_TRUE(log->Contains(LogLevel::Error, c.error));
+    }
+  }
+}
+
+TEST(Teardown, LoadSceneNowInTeardownWhileTheEngineIsDestroyedIsRefused) {
   CapturingLogSink log;
-  EngineFixture f;
-  SceneLoaderNow* caller = nullptr;
-  f.Scene("A", [&](Scene& s) { caller = &s.CreateObject("caller").AddComponent<SceneLoaderNow>(); });
-  f.Scene("B", [](Scene& s) { s.CreateObject("b"); });
-  f.engine.LoadSceneNow("A");
-  f.engine.Step();
-  EXPECT_FALSE(caller->loaded);
-  EXPECT_EQ(f.engine.ActiveSceneName(), "A");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"B\" cannot be loaded at once while a frame"));
+  std::vector<int> results;
+  {
+    EngineFixture f;
+    f.Scene("A", [&](Scene& s) {
+      s.CreateObject("caller").AddComponent<SceneLoaderNow>(SceneLoaderNow::From::Teardown, &results);
+    });
+    f.Scene("B", [](Scene& s) { s.CreateObject("b"); });
+    f.engine.LoadSceneNow("A");
+    f.engine.Step();
+  }
+  EXPECT_EQ(results, std::vector<int>{0});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"B\" cannot be loaded: the engine is being destroyed"));
 }
 
 // The engine calls a per-frame hook only where a class overrides it; an override in a base

@@ -1,10 +1,12 @@
 // Waits hold at any frame rate: a wait that follows a wait counts from when the earlier one
-// was due; unscaled waits run on at time scale 0; a routine resumes at most once a frame.
+// was due, but never ends more than a frame early; unscaled waits run on at time scale 0; a
+// routine resumes at most once a frame.
 
 #include "Probe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::testing {
@@ -30,6 +32,14 @@ class Chain : public SceneBehaviour {
       Count();
     }
     done_at = Engine::Current().GetClock().UnscaledNow();
+  }
+  // Waits shorter than a frame fall behind the clock; the long wait after them must still last.
+  double long_took = -1;
+  TimedRoutine ShortWaitsThenLong(int count, double short_seconds, double long_seconds) {
+    for (int i = 0; i < count; ++i) co_await RoutineWait::Seconds(short_seconds);
+    const double began = GameTime::Now();
+    co_await RoutineWait::Seconds(long_seconds);
+    long_took = GameTime::Now() - began;
   }
   // Each step a child whose only wait chains on the parent's last one, and back.
   TimedRoutine Step(double seconds) { co_await RoutineWait::Seconds(seconds); }
@@ -73,6 +83,22 @@ TEST_P(WaitChains, WaitsShorterThanAFrameResumeOncePerFrame) {
   EXPECT_FALSE(chain->twice_in_a_frame);
 }
 
+TEST_P(WaitChains, AWaitAfterWaitsShorterThanAFrameEndsAtMostOneFrameEarly) {
+  struct Case {
+    int count;
+    double short_seconds;
+    double long_seconds;
+  };
+  for (const Case c : {Case{100, 0.01, 2.0}, Case{600, 0.001, 5.0}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << " waits of " << c.short_seconds << " s, then " << c.long_seconds);
+    chain->long_took = -1;
+    chain->StartRoutine(chain->ShortWaitsThenLong(c.count, c.short_seconds, c.long_seconds));
+    f->engine.StepSeconds(c.count * std::max(c.short_seconds, Frame()) + c.long_seconds + 1);
+    EXPECT_GE(chain->long_took, c.long_seconds - Frame() - 1e-9);
+    EXPECT_LE(chain->long_took, c.long_seconds + Frame() + 1e-9);
+  }
+}
+
 TEST_P(WaitChains, AChainThroughChildRoutinesKeepsItsPace) {
   chain->StartRoutine(chain->WaitsThroughChildren(40, 0.07));
   f->engine.StepSeconds(4);
@@ -89,7 +115,7 @@ TEST_P(WaitChains, UnscaledWaitsRunOnAtTimeScaleZero) {
   EXPECT_EQ(GameTime::Now(), 0) << "no scaled time passed";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, WaitChains, ::testing::Values(24.0, 30.0, 50.0, 60.0, 144.0),
+INSTANTIATE_TEST_SUITE_P(FrameRates, WaitChains, ::testing::Values(24.0, 30.0, 50.0, 60.0, 144.0, 1000.0),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 
 TEST(StepSeconds, AnyPositiveTimeStepsAtLeastOneFrame) {

@@ -39,15 +39,6 @@ void ForEachBehaviourIn(SceneObject& object, F fn) {
   };
   VisitTree(object, visit);
 }
-
-// Marks a stretch in which freeing a scene would free a caller further up the stack.
-struct Busy {
-  explicit Busy(int& busy) : busy_(busy) { ++busy_; }
-  ~Busy() { --busy_; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-  int& busy_;
-};
 }  // namespace
 
 Engine::Engine(Settings settings)
@@ -70,6 +61,8 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
+  Busy busy(*this);
+  destroying_ = true;
   // Other threads stop first, so that nothing posts into a half-destroyed engine: the
   // platform services' threads are joined, then whatever else asked to hear of it.
   services_shut_down_ = true;
@@ -132,9 +125,13 @@ bool Engine::RequestSceneLoad(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
+  if (destroying_) {
+    Log::Error("Scene \"{}\" cannot be loaded: the engine is being destroyed", name);
+    return false;
+  }
   if (busy_ > 0) {
-    Log::Error("Scene \"{}\" cannot be loaded at once while a frame or a scene load runs; use SceneLoader::Load, "
-               "which loads it at the end of the frame",
+    Log::Error("Scene \"{}\" cannot be loaded at once while a frame, a scene load or a behaviour's code runs; use "
+               "SceneLoader::Load, which loads it at the end of the frame",
                name);
     return false;
   }
@@ -152,7 +149,7 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::SwitchScene(const std::string& name) {
-  Busy busy(busy_);
+  Busy busy(*this);
   if (active_) {
     std::unique_ptr<Scene> old = std::move(active_);
     // Every object is disabled before any is torn down, as one scene ends. Teardown hooks may
@@ -180,6 +177,7 @@ void Engine::SwitchScene(const std::string& name) {
     if (SceneObject* r = root.Get()) VisitTree(*r, activate);
   }
   components_.Sweep();
+  HierarchyChanged();
   Notify([&](EngineObserver& o) { o.OnSceneLoaded(*active_); });
   scene_loaded_.Invoke(SceneLoadedEvent{name});
 }
@@ -191,6 +189,7 @@ void Engine::PersistAcrossScenes(SceneObject& object) {
   if (!owned) return;
   root.SetSceneRecursive(persistent_);
   persistent_.AdoptRoot(std::move(owned));
+  HierarchyChanged();
 }
 
 // ---- frames ----
@@ -201,7 +200,7 @@ void Engine::Step() {
     StepWhileSuspended();
     return;
   }
-  Busy busy(busy_);
+  Busy busy(*this);
   clock_.BeginFrame(settings_.frame_seconds);
   DeliverEvents();
   if (Suspended()) return;  // the pause was delivered: this frame ends at its event step
@@ -373,9 +372,12 @@ void Engine::CompactBehaviours() {
   fixed_step_behaviours_.Compact();
 }
 
-void Engine::ComponentAdded(Component& component) { components_.Added(component); }
+void Engine::ComponentAdded(Component& component) {
+  components_.Added(component);
+  HierarchyChanged();
+}
 
-ComponentIndex::Members& Engine::ComponentsOfType(int slot, ComponentIndex::Test test) {
+ComponentIndex::Entry& Engine::ComponentsOfType(int slot, ComponentIndex::Test test) {
   return components_.Of(slot, test, [this](const std::function<void(Component&)>& fn) {
     auto visit = [&](SceneObject& o) {
       for (const auto& c : o.Components()) fn(*c);
@@ -422,6 +424,8 @@ void Engine::DestroyPending() {
           component->MarkTornDown();
         }
         std::erase_if(owner.components_, [&](const auto& c) { return c.get() == component; });
+        components_.Died(1);
+        HierarchyChanged();
       }
     }
     destroy_batch_.clear();
@@ -456,11 +460,15 @@ void Engine::TearDownTree(SceneObject& object) {
   // Hooks may add children or components meanwhile.
   const Handle<SceneObject> root(&object);
   DisableThenTearDown([&] { return std::vector<Handle<SceneObject>>{root}; }, [](SceneObject&) { return true; });
-  auto mark = [](SceneObject& o) {
+  size_t died = 0;
+  auto mark = [&died](SceneObject& o) {
     for (const auto& c : o.Components()) c->MarkTornDown();
+    died += o.Components().size();
     o.MarkTornDown();
   };
   VisitTree(object, mark);
+  components_.Died(died);
+  HierarchyChanged();
 }
 
 void Engine::FreeTornDown(std::vector<SceneObject*>& objects) {

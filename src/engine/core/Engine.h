@@ -117,7 +117,9 @@ class Engine {
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
   // Loads a scene at once (the application's first scene, before the first frame). Refused,
-  // with an error in the log, while a frame or a scene load runs: it would free its caller.
+  // with an error in the log, wherever a scene or the engine is being built, run or torn
+  // down (a frame, a scene load, a behaviour's hook, routine or call by name between frames,
+  // the engine's destruction): it would free its caller.
   bool LoadSceneNow(std::string_view name);
   // Loads at the end of the current frame; an unknown name logs an error and changes nothing.
   bool RequestSceneLoad(std::string_view name);
@@ -211,8 +213,12 @@ class Engine {
   // Every live behaviour, in creation order (entries may be null while a frame runs).
   const std::vector<SceneBehaviour*>& Behaviours() const { return behaviours_.Items(); }
 
-  // The components of one type that FindInScene::First looks through.
-  ComponentIndex::Members& ComponentsOfType(int slot, ComponentIndex::Test test);
+  // The components of one type that FindInScene::First looks through, with its last answer.
+  ComponentIndex::Entry& ComponentsOfType(int slot, ComponentIndex::Test test);
+  // Changes whenever what FindInScene::First could answer may change: a component added or
+  // destroyed, an object activated, deactivated, moved or destroyed, a scene loaded.
+  unsigned long long HierarchyVersion() const { return hierarchy_version_; }
+  void HierarchyChanged() { ++hierarchy_version_; }
 
  private:
   friend class SceneObject;
@@ -260,7 +266,22 @@ class Engine {
   Scene* loading_ = nullptr;  // the scene whose builder runs
   std::string pending_scene_;
   CallbackList<const SceneLoadedEvent&> scene_loaded_;
-  int busy_ = 0;  // > 0 while a frame or a scene load runs
+  // Marks a stretch in which a scene or the engine is being built, run or torn down: a
+  // frame, a scene load, a behaviour's code called between frames, the engine's destruction.
+  // Loading a scene at once then would free a caller further up the stack.
+  class Busy {
+   public:
+    explicit Busy(Engine& engine) : busy_(engine.busy_) { ++busy_; }
+    ~Busy() { --busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    int& busy_;
+  };
+  int busy_ = 0;
+  bool destroying_ = false;
+  unsigned long long hierarchy_version_ = 1;
   int suspensions_ = 0;     // pauses delivered and not yet resumed
   int resumes_posted_ = 0;  // resumes posted and not yet delivered
 

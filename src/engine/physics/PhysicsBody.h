@@ -1,7 +1,8 @@
 #pragma once
 // A body: makes its object move under gravity, contacts and velocity. Its shape is the
-// non-trigger colliders on its own object; a body with none of them enabled stays out of the
-// world until one is.
+// non-trigger colliders on its own object; a body with none of them enabled, or on an inactive
+// object, stays out of the world until that changes: it neither moves nor meets anything, and
+// it comes back at rest where it was left.
 //
 // Kinematic bodies are moved by scene code only: they follow their object's transform
 // (also as a child of a moving object) and push dynamic bodies aside; they still meet

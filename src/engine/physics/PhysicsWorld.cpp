@@ -348,13 +348,22 @@ struct PhysicsWorld::Impl {
       body.mode_dirty = true;
       body.constraints_dirty = true;
     }
+    const bool was_in_world = body.in_world;
     if (body.shape_dirty || ShapeChanged(body)) {
       if (body.in_world) RemoveBody(body);
       RebuildShape(body);
     }
     const bool wanted = b.Owner().ActiveInHierarchy() && !body.parts.empty();
-    if (body.in_world && !wanted) RemoveBody(body);
     if (!wanted) {
+      if (body.in_world) RemoveBody(body);
+      if (was_in_world) {
+        // Out of the world it takes no part in the physics, motion included: it comes back
+        // at rest (unless scene code gives it a velocity meanwhile).
+        body.rigid->setLinearVelocity(btVector3(0, 0, 0));
+        body.rigid->setAngularVelocity(btVector3(0, 0, 0));
+        b.velocity_ = glm::vec3(0.0f);
+        b.angular_velocity_ = glm::vec3(0.0f);
+      }
       b.in_world_ = false;
       return;
     }

@@ -1,13 +1,19 @@
 #pragma once
 // Calls of a behaviour's own exposed methods by name after a number of scaled seconds.
-// A call is dropped when its behaviour is destroyed (it holds a handle, so a teardown costs
-// nothing here) or cancels its calls.
+// A call is dropped when its behaviour is destroyed or cancels its calls.
+//
+// Costs: the pending calls sit in a min-heap by due time (then by the order they were made),
+// so a frame looks only at the calls that are due; each behaviour's calls are linked
+// together, so cancelling them or asking for them costs the number of that behaviour's
+// calls, not the number pending in all. Slots are reused, so a steady frame allocates nothing.
 
 #include "engine/core/Clock.h"
 #include "engine/core/Handle.h"
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,18 +37,36 @@ class DelayedCallQueue {
   void FireDue();
 
  private:
-  struct Entry {
+  struct Call {
     Handle<SceneBehaviour> owner;
+    const SceneBehaviour* key = nullptr;  // the owner's list this call is in
     std::string method;
-    double due;
-    long long frame;
-    bool dead;
+    double due = 0;
+    long long frame = 0;  // made in this frame: not due before the next
+    unsigned long long serial = 0;
+    int heap = -1;  // position in heap_, -1 when the slot is free
+    int prev = -1;  // the owner's list
+    int next = -1;
   };
-  void Sweep();
+  bool Before(int a, int b) const;
+  void HeapPush(int slot);
+  void HeapRemove(int slot);
+  void SiftUp(size_t i);
+  void SiftDown(size_t i);
+  void Place(size_t i, int slot);
+  void Remove(int slot);
+  int HeadOf(const SceneBehaviour& owner) const;
 
   const Clock& clock_;
-  std::vector<Entry> entries_;
-  bool firing_ = false;
+  std::vector<Call> calls_;
+  std::vector<int> free_;
+  std::vector<int> heap_;
+  std::unordered_map<const SceneBehaviour*, int> heads_;
+  unsigned long long serial_ = 0;
+  // Reused each frame.
+  std::vector<std::pair<unsigned long long, int>> due_;
+  std::vector<int> later_;
+  std::string running_method_;
 };
 
 }  // namespace engine

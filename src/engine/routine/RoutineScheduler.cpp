@@ -100,8 +100,14 @@ void RoutineScheduler::BeginWait(RoutinePromise& p, WaitKind kind, double second
   switch (kind) {
     case WaitKind::Seconds:
     case WaitKind::UnscaledSeconds: {
-      const double now = kind == WaitKind::Seconds ? clock_.Now() : clock_.UnscaledNow();
-      p.deadline = (chain.clock == kind ? chain.due : now) + seconds;
+      const bool scaled = kind == WaitKind::Seconds;
+      const double now = scaled ? clock_.Now() : clock_.UnscaledNow();
+      // Chained on the earlier wait's due time, but never more than one frame behind now:
+      // waits shorter than a frame fall behind the clock, and that debt must not shorten the
+      // waits that follow them.
+      const double frame = scaled ? clock_.FrameSeconds() : clock_.UnscaledFrameSeconds();
+      const double start = chain.clock == kind ? std::max(chain.due, now - frame) : now;
+      p.deadline = start + seconds;
       TimersFor(kind).Add(p);
       break;
     }

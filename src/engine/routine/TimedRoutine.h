@@ -29,8 +29,11 @@
 //
 // Waits that follow waits: a wait of seconds that begins as the routine resumes from a wait
 // of seconds on the same clock counts from the moment the earlier one was due, not from the
-// frame in which it resumed, so a chain of waits takes the same time at any frame rate (to
-// within one frame). A routine resumes at most once per frame.
+// frame in which it resumed, so a chain of waits each a frame or longer takes the same time
+// at any frame rate (to within one frame). The debt is bounded: a wait counts from no earlier
+// than one frame before it began, so no wait ends more than one frame before its own length
+// has passed (waits shorter than a frame fall behind the clock, and would otherwise shorten
+// the waits after them). A routine resumes at most once per frame.
 
 #include <compare>
 #include <concepts>

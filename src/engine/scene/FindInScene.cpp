@@ -17,6 +17,15 @@ int ComponentPosition(const SceneObject& o, const Component& c) {
 }
 }  // namespace
 
+Component* FindInScene::FirstAmong(const ComponentIndex::Members& members) {
+  Component* best = nullptr;
+  for (const Handle<Component>& member : members) {
+    Component* c = member.Get();
+    if (c && Findable(*c) && (!best || ComesFirst(*c, *best))) best = c;
+  }
+  return best;
+}
+
 bool FindInScene::Findable(const Component& c) {
   const SceneObject& o = c.Owner();
   if (!o.IsLive() || !o.ActiveInHierarchy()) return false;

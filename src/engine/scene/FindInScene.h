@@ -5,6 +5,8 @@
 // First<T> does not walk the scene: the engine keeps the components of each type asked for
 // (ComponentIndex), and the lookup checks only those; when several qualify, the first in the
 // hierarchy (active scene, then persistent objects, depth first) wins, as a walk would find.
+// The answer is kept until the hierarchy changes, so lookups made every frame in a steady
+// scene cost O(1).
 // Named and AllWithTag walk the hierarchy without allocating (AllWithTag fills its result).
 
 #include "engine/core/Engine.h"
@@ -21,20 +23,15 @@ class FindInScene {
   // The first live component of type T on an active object, or nullptr.
   template <typename T>
   static T* First() {
-    ComponentIndex::Members& members = Engine::Current().ComponentsOfType(
+    Engine& engine = Engine::Current();
+    ComponentIndex::Entry& entry = engine.ComponentsOfType(
         ComponentIndex::SlotOf<T>(), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
-    Component* best = nullptr;
-    for (size_t i = 0; i < members.size();) {
-      Component* c = members[i].Get();
-      if (!c) {
-        members[i] = std::move(members.back());
-        members.pop_back();
-        continue;
-      }
-      ++i;
-      if (Findable(*c) && (!best || ComesFirst(*c, *best))) best = c;
+    if (!entry.answered || entry.version != engine.HierarchyVersion()) {
+      entry.first = FirstAmong(entry.members);
+      entry.version = engine.HierarchyVersion();
+      entry.answered = true;
     }
-    return best ? dynamic_cast<T*>(best) : nullptr;
+    return entry.first ? dynamic_cast<T*>(entry.first) : nullptr;
   }
   // The first active object with this name, or nullptr.
   static SceneObject* Named(std::string_view name);
@@ -48,6 +45,8 @@ class FindInScene {
   }
 
  private:
+  // The first findable component of the list in the order of a walk, or nullptr.
+  static Component* FirstAmong(const ComponentIndex::Members& members);
   // On a live, active object of the active scene or the persistent objects.
   static bool Findable(const Component& c);
   // `a` comes before `b` in the order of a walk.

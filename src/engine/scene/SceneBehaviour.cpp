@@ -11,6 +11,7 @@ SceneBehaviour::~SceneBehaviour() {
   if (!torn_down_) {
     if (Engine* engine = Engine::TryCurrent()) {
       engine->Routines().StopAll(routines_);
+      engine->DelayedCalls().CancelAll(*this);
       engine->UnregisterBehaviour(*this);
     }
   }
@@ -25,6 +26,7 @@ bool SceneBehaviour::IsActiveAndEnabled() const { return enabled_called_; }
 
 void SceneBehaviour::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
+  Engine::Busy busy(Engine::Current());
   enabled_ = enabled;
   if (!created_ || tearing_down_ || !Owner().ActiveInHierarchy()) return;
   if (enabled && !enabled_called_) {
@@ -39,6 +41,7 @@ void SceneBehaviour::SetEnabled(bool enabled) {
 
 void SceneBehaviour::ObjectActivated() {
   if (tearing_down_) return;
+  Engine::Busy busy(Engine::Current());
   if (!created_) {
     created_ = true;
     OnCreated();
@@ -52,6 +55,7 @@ void SceneBehaviour::ObjectActivated() {
 
 void SceneBehaviour::ObjectDeactivated() {
   if (torn_down_) return;
+  Engine::Busy busy(Engine::Current());
   if (enabled_called_) {
     enabled_called_ = false;
     OnDisabled();
@@ -66,6 +70,7 @@ void SceneBehaviour::RunStart() {
 
 void SceneBehaviour::TearDown() {
   if (torn_down_) return;
+  Engine::Busy busy(Engine::Current());
   if (enabled_called_) {
     enabled_called_ = false;
     OnDisabled();
@@ -77,8 +82,9 @@ void SceneBehaviour::TearDown() {
   torn_down_ = true;
   Engine& engine = Engine::Current();
   engine.Routines().StopAll(routines_);
+  engine.DelayedCalls().CancelAll(*this);
   engine.UnregisterBehaviour(*this);
-  MarkTornDown();  // its pending delayed calls hold a handle and are dropped
+  MarkTornDown();
 }
 
 void SceneBehaviour::StartRoutine(TimedRoutine routine, std::string name) {
@@ -86,7 +92,9 @@ void SceneBehaviour::StartRoutine(TimedRoutine routine, std::string name) {
     Log::Warning("A routine could not be started on \"{}\": the object is inactive", Owner().Path());
     return;
   }
-  Engine::Current().Routines().Start(*this, std::move(routine), std::move(name));
+  Engine& engine = Engine::Current();
+  Engine::Busy busy(engine);  // the routine runs up to its first wait now
+  engine.Routines().Start(*this, std::move(routine), std::move(name));
 }
 
 bool SceneBehaviour::StartRoutine(std::string_view name, const MessageArg& arg) {
@@ -126,6 +134,7 @@ bool SceneBehaviour::CallByName(std::string_view name, const MessageArg& arg) {
   if (torn_down_) return false;
   const MethodTable::Call* call = ExposedMethods().FindMethod(name);
   if (!call) return false;
+  Engine::Busy busy(Engine::Current());
   if (!(*call)(*this, arg)) {
     Log::Warning("Method \"{}\" of \"{}\" cannot take {}", name, Owner().Path(), DescribeMessageArg(arg));
   }

@@ -30,6 +30,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parent_active) {
   const bool now = active_self_ && parent_active;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
   if (scene_->IsLive()) {
     // Indices, not iterators: a hook may add components or children.
     for (size_t i = 0; i < components_.size() && active_in_hierarchy_ == now; ++i) {
@@ -131,6 +132,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   } else {
     scene_->AdoptRoot(std::move(owned));
   }
+  if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
 
   if (keep_world_pose) {
     transform_.SetPosition(world_position);

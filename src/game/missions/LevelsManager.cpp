@@ -12,6 +12,7 @@
 #include "game/modes/GMOpenWorld.h"
 #include "game/scene/SceneHelpers.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 #include "platform/minimap/MinimapMarker.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -26,11 +27,6 @@ constexpr int kBodyRendererChildren[] = {1, 2};
 void ReleaseConstraints(platform::VehicleController* car) {
   engine::PhysicsBody* body = car ? car->Body() : nullptr;
   if (body) body->SetConstraints(engine::BodyConstraints::None);
-}
-
-void TakePose(engine::SceneObject& object, const engine::Transform& pose) {
-  object.GetTransform().SetPosition(pose.Position());
-  object.GetTransform().SetRotation(pose.Rotation());
 }
 
 void ShowPlayerBody(engine::SceneObject& player) {
@@ -154,8 +150,7 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
   ReleaseConstraints(DrivenCar());
   if (engine::SceneObject* car = SelectedCar()) {
     if (engine::SceneObject* start = LevelElement(carPositions, "start pose")) {
-      TakePose(*car, start->GetTransform());
-      car->GetTransform().SetLocalScale(start->GetTransform().LocalScale());
+      PlaceCarAtRest(*car, start->GetTransform());
     }
   }
   SetShown(SelectedCar(), true);
@@ -202,7 +197,7 @@ void LevelsManager::SetNextLvlPlayerPosition() {
     player->SetActive(true);
     player->SetParent(nullptr, true);
   }
-  if (engine::SceneObject* car = SelectedCar(); car && trigger) TakePose(*car, trigger->GetTransform());
+  if (engine::SceneObject* car = SelectedCar(); car && trigger) PlaceCarAtRest(*car, trigger->GetTransform());
   if (driven) {
     ReleaseConstraints(driven);
     SetShown(OptionalChild(&driven->Owner(), 0), true);

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/flow/AdsGuard.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 
 #include <algorithm>
 
@@ -53,11 +54,7 @@ void GMLongDrive::PlayerOff() {
 
 void GMLongDrive::SetCarPositionAndRotation(const engine::Transform& carPosition) {
   engine::SceneObject* car = playerCar.Get();
-  if (!car) return;
-  engine::Transform& transform = car->GetTransform();
-  transform.SetPosition(carPosition.Position());
-  transform.SetRotation(carPosition.Rotation());
-  transform.SetLocalScale(carPosition.LocalScale());
+  if (car) PlaceCarAtRest(*car, carPosition);
 }
 
 void GMLongDrive::SetRandomCarAndPlayerPosition() {

@@ -9,6 +9,7 @@
 #include "game/scene/SceneHelpers.h"
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 
 #include <fmt/format.h>
 
@@ -58,11 +59,7 @@ void CarsCustomization::CheckUnlockCars() {
       engine::Log::Warning("The shop has no parking spot {}: car {} stays where the scene put it", spot_index, i);
       continue;
     }
-    engine::Transform& transform = car->GetTransform();
-    const engine::Transform& place = spot->GetTransform();
-    transform.SetPosition(place.Position());
-    transform.SetRotation(place.Rotation());
-    transform.SetLocalScale(place.LocalScale());
+    PlaceCarAtRest(*car, spot->GetTransform());
   }
 }
 

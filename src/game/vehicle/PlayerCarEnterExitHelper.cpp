@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "game/modes/GMOpenWorld.h"
 #include "game/state/PrefsManager.h"
+#include "game/vehicle/CarPlacement.h"
 
 #include <charconv>
 #include <optional>
@@ -54,15 +55,11 @@ void PlayerCarEnterExitHelper::OnPlayerMoreDistance() {
   engine::SceneObject* body = player.Get();
   engine::SceneObject* car = vehicle.Get();
   if (!body || !car) return;
-  engine::Transform& transform = car->GetTransform();
-  if (glm::distance(body->GetTransform().Position(), transform.Position()) < kParkingDistance) return;
+  if (glm::distance(body->GetTransform().Position(), car->GetTransform().Position()) < kParkingDistance) return;
   const int index = engine::RandomNumbers::Range(0, kParkingSpots);
   engine::SceneObject* spots = carRandomPositions.Get();
   if (engine::SceneObject* spot = spots ? spots->Child(index) : nullptr) {
-    const engine::Transform& place = spot->GetTransform();
-    transform.SetPosition(place.Position());
-    transform.SetRotation(place.Rotation());
-    transform.SetLocalScale(place.LocalScale());
+    PlaceCarAtRest(*car, spot->GetTransform());
   } else {
     engine::Log::Warning("{} has no parking spot {}: the car stays where it was left", car->Name(), index);
   }

@@ -160,6 +160,32 @@ TEST_F(PhysicsWorldTest, DeactivatingInsideAZoneRaisesNoExitAndComingBackRaisesA
   EXPECT_EQ(log_, (std::vector<std::string>{"Ball enter:Zone", "Zone enter:Ball"}));
 }
 
+// An inactive object takes no part in the physics: it does not move, rays pass through it,
+// and it comes back at rest where it was left.
+TEST_F(PhysicsWorldTest, AnInactiveBodyStandsOutAndComesBackAtRest) {
+  Load([this](Scene& scene) { Ball(scene, "Ball", glm::vec3(0, 2, 0), &log_); });
+  engine_.Step();
+  PhysicsBody& body = *Find("Ball").GetComponent<PhysicsBody>();
+  body.SetVelocity(glm::vec3(3, 0, 0));
+  engine_.StepSeconds(0.5);
+  ASSERT_GT(body.Speed(), 2.9f);
+  Find("Ball").SetActive(false);
+  engine_.Step();
+  const float left_at = Find("Ball").GetTransform().Position().x;
+  engine_.StepSeconds(1.0);
+  EXPECT_FALSE(body.InWorld());
+  EXPECT_FLOAT_EQ(Find("Ball").GetTransform().Position().x, left_at);
+  EXPECT_EQ(body.Speed(), 0.0f);
+  const auto hit = engine_.ActiveScene()->Physics().Raycast(glm::vec3(left_at, 10, 0), glm::vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object->Name(), "Ground") << "the ray passes through it";
+  Find("Ball").SetActive(true);
+  engine_.StepSeconds(1.0);
+  EXPECT_TRUE(body.InWorld());
+  EXPECT_NEAR(Find("Ball").GetTransform().Position().x, left_at, 1e-4f);
+  EXPECT_LT(body.Speed(), 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, ATeleportDoesNotCrossTheZonesOnTheWay) {
   Load([this](Scene& scene) {
     Ball(scene, "Ball", glm::vec3(-20, 2, 0), &log_);

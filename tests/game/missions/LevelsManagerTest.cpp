@@ -63,6 +63,21 @@ TEST_F(LevelsManagerTest, TheStartPlacesTheSelectedCarButStartsTheDrivenOne) {
   EXPECT_FALSE(At("CutScenes/CutScene2/Timeline/Rig/CarCopies/CarCopy3").ActiveSelf());
 }
 
+// The car still rolls as the cut-scene takes it away; placed at the start 10 s later, it
+// stands there (its suspension settles, but it goes nowhere).
+TEST_F(LevelsManagerTest, ACarStillMovingAtTheLevelsStartStandsAtRestAtTheStartPose) {
+  Enter();
+  Drive(0);
+  PutCar(0, scenes::layout::LevelZone(2));
+  Body(0).SetVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
+  Wait(10.2);
+  ASSERT_TRUE(ShownInHierarchy("Cars/Car0"));
+  auto horizontal = [](const glm::vec3& v) { return glm::length(glm::vec2(v.x, v.z)); };
+  EXPECT_LT(horizontal(Body(0).Velocity()), 0.05f);
+  Wait(2.0);
+  EXPECT_LT(horizontal(CarObject(0).GetTransform().Position() - LevelStart(2)), 0.1f);
+}
+
 TEST_F(LevelsManagerTest, AStaleSelectedCarSkipsTheCarStepsWithWarnings) {
   Prefs().SetInt("CarSelected", 17);
   Enter();
