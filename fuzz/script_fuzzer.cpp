@@ -3,6 +3,8 @@
 // and then the whole script runs on the game, so that every command's argument parsing and
 // checks meet arbitrary words. A run steps at most kRunSeconds of simulated time, so that one
 // input stays quick whatever times it asks for; the limit itself is part of what is checked.
+// It is long enough for the boot, the menus and a scene load into either game mode (about
+// 24 s) and a minute of play there; the seed corpus (fuzz/seeds) walks into each mode.
 #include "app/Player.h"
 #include "app/PlayerOptions.h"
 #include "app/ScriptError.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr double kRunSeconds = 20;
+constexpr double kRunSeconds = 90;
 // Longer inputs add nothing the parser has not seen and slow every run.
 constexpr size_t kMaxInput = 4096;
 

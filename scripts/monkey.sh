@@ -5,23 +5,31 @@
 # CI runs a short form under the sanitizers; the defaults are the long form.
 #
 #   scripts/monkey.sh [--preset NAME] [--seeds N] [--first-seed S] [--events N] [--jobs J] [--fps F]
+#                     [--from FILE] [--prefs]
 #     --preset     the CMake preset to build and run (default: default; also debug-asan, debug-tsan)
 #     --seeds      how many seeds (default 20), from --first-seed (default 1) up
 #     --events     events per seed (default 10000)
 #     --jobs       runs at once (default 6)
 #     --fps        the frame rate (default 60)
+#     --from       each seed starts after this set-up script (scripts/monkey/*.play: into a game mode)
+#     --prefs      each seed runs on a store file of its own, so saving is exercised
+# Each seed's coverage (the controls and places reached) ends its log; the totals of the
+# controls the monkey is meant to reach are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=default seeds=20 first=1 events=10000 jobs=6 fps=60
+preset=default seeds=20 first=1 events=10000 jobs=6 fps=60 from="" prefs=0
+usage="usage: $0 [--preset NAME] [--seeds N] [--first-seed S] [--events N] [--jobs J] [--fps F] [--from FILE] [--prefs]"
 while [ $# -gt 0 ]; do
   case "$1" in
+    --prefs) prefs=1; shift; continue ;;
+    --from) from="$2"; [ -f "$from" ] || { echo "$0: no set-up script \"$from\"" >&2; exit 2; } ;;
     --preset) preset="$2" ;;
     --seeds) seeds="$2" ;;
     --first-seed) first="$2" ;;
     --events) events="$2" ;;
     --jobs) jobs="$2" ;;
     --fps) fps="$2" ;;
-    *) echo "usage: $0 [--preset NAME] [--seeds N] [--first-seed S] [--events N] [--jobs J] [--fps F]" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
   shift 2
 done
@@ -35,9 +43,12 @@ player="./build/$preset/stuntdrive"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 start=$(date +%s)
-export player events fps logs
+export player events fps logs from prefs
 seq "$first" $((first + seeds - 1)) | xargs -P "$jobs" -I{} sh -c \
-  '"$player" --quiet --fps "$fps" --monkey {} --events "$events" >"$logs/{}.out" 2>&1; echo $? >"$logs/{}.rc"'
+  'set -- --quiet --fps "$fps" --monkey {} --events "$events"
+   if [ -n "$from" ]; then set -- "$@" --from "$from"; fi
+   if [ "$prefs" = 1 ]; then set -- "$@" --prefs "$logs/{}.prefs"; fi
+   "$player" "$@" >"$logs/{}.out" 2>&1; echo $? >"$logs/{}.rc"'
 failed=0
 for seed in $(seq "$first" $((first + seeds - 1))); do
   rc="$(cat "$logs/$seed.rc")"
@@ -45,9 +56,16 @@ for seed in $(seq "$first" $((first + seeds - 1))); do
   if [ "$rc" != 0 ] || grep -q "Sanitizer" "$logs/$seed.out"; then
     failed=$((failed + 1))
     echo "monkey seed $seed FAILED (exit status $rc):"
-    grep -v "^\[.*\] ok: " "$logs/$seed.out" | tail -n 60
+    # The failure and the events that led to it come before the coverage.
+    sed '/^coverage: /,$d' "$logs/$seed.out" | grep -v "^\[.*\] ok: " | tail -n 60
   fi
 done
+# The controls every long enough run is meant to reach: in how many seeds each was tapped.
+for control in CarEnterButton CarExitButton BuyButton RefuelButton RepairButton PickupButton ObjectiveOkButton \
+               WinNextButton; do
+  reached=$( (grep -l "^  tapped .*/$control\$" "$logs"/*.out 2>/dev/null || true) | wc -l)
+  echo "monkey: $control tapped in $reached of $seeds seeds"
+done
 elapsed=$(( $(date +%s) - start ))
-echo "monkey ($preset, $fps fps): $seeds seeds x $events events = $((seeds * events)) events in ${elapsed} s; $failed seeds failed"
+echo "monkey ($preset, $fps fps${from:+, from $from}$( [ "$prefs" = 1 ] && echo ", store files")): $seeds seeds x $events events = $((seeds * events)) events in ${elapsed} s; $failed seeds failed"
 [ "$failed" -eq 0 ]

@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
           ->type_name("SEED")
           ->excludes(script_option)
           ->excludes(script_positional);
+  std::string monkey_from;
+  CLI::Option* from_option =
+      cli.add_option("--from", monkey_from, "the monkey starts after this script's set-up")
+          ->type_name("FILE")
+          ->needs(monkey_option);
   cli.add_option("--events", monkey_events, "the monkey's number of events")
       ->capture_default_str()
       ->check(CLI::Range(1LL, 100000000LL))
@@ -165,7 +170,16 @@ int main(int argc, char** argv) {
       std::cerr << "stuntdrive: --monkey and --interactive exclude each other\n";
       return 2;
     }
-    return app::RunMonkey(options, monkey_seed, monkey_events, std::cout);
+    if (from_option->count() == 0) return app::RunMonkey(options, monkey_seed, monkey_events, std::cout);
+    std::ifstream file(monkey_from);
+    std::stringstream set_up;
+    set_up << file.rdbuf();
+    if (!file) {
+      std::cerr << "stuntdrive: cannot open the set-up script " << monkey_from << "\n";
+      return 2;
+    }
+    const std::string text = set_up.str();
+    return app::RunMonkey(options, monkey_seed, monkey_events, std::cout, &text);
   }
   if (default_scenario) {
     std::istringstream script(app::DefaultScenarioText());

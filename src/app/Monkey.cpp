@@ -52,13 +52,16 @@ double MonkeyRandom::Between(double min, double max) {
   return min + (max - min) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
 }
 
-Monkey::Monkey(Player& player, std::uint32_t seed, long long first_event, std::string replay)
+Monkey::Monkey(Player& player, std::uint32_t seed, long long first_event, std::string replay,
+               MonkeyCoverage& coverage)
     : player_(player),
       seed_(seed),
       random_(seed),
       first_event_(first_event),
       replay_(std::move(replay)),
-      invariants_(player) {}
+      invariants_(player),
+      coverage_(coverage),
+      reach_(player, random_, coverage) {}
 
 MonkeyReport Monkey::Run(long long events) {
   MonkeyReport report;
@@ -74,12 +77,23 @@ MonkeyReport Monkey::Run(long long events) {
       break;
     }
     const long long number = first_event_ + i;
+    reach_.Observe();
     const ScreenView before = ReadScreen(player_);
     const bool overlay_before = !player_.Engine().Overlays().All().empty();
     for (const std::string& line : Choose(before)) {
       recent_.push_back(fmt::format("{:6}  {}", number, line));
       if (recent_.size() > kRecentLines) recent_.pop_front();
+      if (line.starts_with("tap ") || line.starts_with("slide ")) {
+        coverage_.Tapped(MonkeyCoverage::Key(player_, SplitScriptLine(line)[1]));
+      }
+      invariants_.BeforeLine(line);
       const std::string refused = Act(line);
+      if (const std::string broken = invariants_.AfterLine(line, refused.empty()); !broken.empty()) {
+        Fail(number, broken);
+        report.failed = true;
+        report.events = i + 1;
+        return report;
+      }
       if (refused.empty()) {
         if (line == "net offline") offline_ = true;
         if (line == "net online") offline_ = false;
@@ -117,6 +131,8 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   engine::Engine& engine = player_.Engine();
   const std::string_view overlay = engine.Overlays().Top();
   const double short_wait = random_.Chance(0.8) ? random_.Between(0.05, 1.0) : random_.Between(1.0, 5.0);
+  // Away from the game (an ad clicked through to the browser): a person comes back to it.
+  if (overlay.empty() && engine.Suspended()) return {"wait " + Seconds(short_wait), "app resume", "frames 1"};
   if (!overlay.empty()) {
     // Only the overlay takes touches; a person answers it or waits.
     if (random_.Chance(0.5)) return {"wait " + Seconds(short_wait)};
@@ -130,13 +146,18 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
     return {"wait " + Seconds(short_wait)};
   }
 
-  enum Kind { kTap, kSlide, kPad, kTouchAnywhere, kWait, kFrames, kDrive, kBrake, kWalk, kTrip, kFocus, kNet };
+  enum Kind { kTap, kSteer, kSlide, kPad, kTouchAnywhere, kWait, kFrames, kDrive, kBrake, kWalk, kTrip, kFocus, kNet };
   struct Choice {
     Kind kind;
     int weight;
   };
+  // Where the world has places to go to, most events go toward one (a person playing, not
+  // only poking at the screen).
+  const bool can_steer = screen.full_screen_panel.empty() && reach_.CanSteer();
   const Choice choices[] = {
-      {kTap, screen.buttons.empty() ? 0 : 40},
+      // Where there is somewhere to go, taps come as often as the screen has something new.
+      {kTap, screen.buttons.empty() ? 0 : !can_steer ? 40 : std::max(4, static_cast<int>(40 * reach_.Novelty(screen.buttons)))},
+      {kSteer, can_steer ? 70 : 0},
       {kSlide, screen.sliders.empty() ? 0 : 6},
       {kPad, screen.pads.empty() ? 0 : 6},
       {kTouchAnywhere, 3},
@@ -163,7 +184,10 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   const double w = engine::Screen::Width(), h = engine::Screen::Height();
   switch (kind) {
     case kTap:
-      return {"tap " + screen.buttons[random_.Below(static_cast<int>(screen.buttons.size()))].path};
+      return {"tap " + reach_.PickControl(screen.buttons).path};
+    case kSteer:
+      if (std::vector<std::string> lines = reach_.Steer(screen); !lines.empty()) return lines;
+      return {"wait " + Seconds(short_wait)};
     case kSlide: {
       const ScreenControl& control = screen.sliders[random_.Below(static_cast<int>(screen.sliders.size()))];
       const auto* slider = control.object->GetComponent<engine::Slider>();
@@ -242,27 +266,41 @@ std::uint32_t LifeSeed(std::uint32_t seed, int life) {
 
 }  // namespace
 
-int RunMonkey(const PlayerOptions& options, std::uint32_t seed, long long events, std::ostream& out) {
+int RunMonkey(const PlayerOptions& options, std::uint32_t seed, long long events, std::ostream& out,
+              const std::string* set_up) {
   std::string replay = fmt::format("stuntdrive --monkey {}", seed);
   if (options.seed != 0) replay += fmt::format(" --seed {}", options.seed);
   if (options.fps != 60) replay += fmt::format(" --fps {}", options.fps);
   if (options.prefs_path) replay += " --prefs FILE (as it was at the start)";
+  if (set_up) replay += " --from FILE";
   replay += " --events";
+  MonkeyCoverage coverage;
   int status = 0;
   long long made = 0;
   for (int life = 0; made < events; ++life) {
     MonkeyReport report;
+    bool set_up_failed = false;
     PlayerOptions life_options = options;
     life_options.locate_line = [](int) { return std::string("--monkey"); };
     life_options.before_script = [&](Player& player) {
-      Monkey monkey(player, LifeSeed(seed, life), made + 1, replay);
+      if (life == 0 && set_up) {
+        life_options.locate_line = [](int) { return std::string("--from"); };
+        std::istringstream lines(*set_up);
+        int number = 0;
+        for (std::string line; !player.Ended() && std::getline(lines, line);) player.RunLine(++number, line);
+        life_options.locate_line = [](int) { return std::string("--monkey"); };
+        set_up_failed = player.ExitStatus() != 0 || player.Ended();
+        if (set_up_failed) return;
+      }
+      Monkey monkey(player, LifeSeed(seed, life), made + 1, replay, coverage);
       report = monkey.Run(events - made);
     };
     std::istringstream nothing;
     status = std::max(status, RunScript(life_options, nothing, out));
     made += report.events;
-    if (report.failed || !report.quit || report.events == 0) break;
+    if (set_up_failed || report.failed || !report.quit || report.events == 0) break;
   }
+  coverage.Print(out);
   return status;
 }
 

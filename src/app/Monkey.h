@@ -11,7 +11,9 @@
 // The first failure stops the run: it is reported as a failed expectation with the seed, the
 // event's number, the command line that replays it and the events that led to it.
 
+#include "app/MonkeyCoverage.h"
 #include "app/MonkeyInvariants.h"
+#include "app/MonkeyReach.h"
 #include "app/PlayerOptions.h"
 
 #include <cstdint>
@@ -49,8 +51,9 @@ struct MonkeyReport {
 class Monkey {
  public:
   // `first_event`: the number of the first event (runs of several games count on);
-  // `replay`: how to run it again, for a failure's report ("stuntdrive --monkey 7 --events").
-  Monkey(Player& player, std::uint32_t seed, long long first_event, std::string replay);
+  // `replay`: how to run it again, for a failure's report ("stuntdrive --monkey 7 --events");
+  // `coverage`: what it reaches is added there.
+  Monkey(Player& player, std::uint32_t seed, long long first_event, std::string replay, MonkeyCoverage& coverage);
 
   MonkeyReport Run(long long events);
 
@@ -67,13 +70,18 @@ class Monkey {
   long long first_event_;
   std::string replay_;
   MonkeyInvariants invariants_;
+  MonkeyCoverage& coverage_;
+  MonkeyReach reach_;
   bool offline_ = false;
   std::deque<std::string> recent_;  // the last lines made, numbered by event
 };
 
 // The --monkey option: `events` events from `seed` on a new game, and whenever the game quits
 // (a person confirming Quit) on a new game again, as a person would start it again, until
-// every event is made or one fails. Prints as a script run does; the exit status.
-int RunMonkey(const PlayerOptions& options, std::uint32_t seed, long long events, std::ostream& out);
+// every event is made or one fails. With `set_up` (--from FILE), the first game runs that
+// script first and the monkey starts where it leaves the game; a script error there ends the
+// run before the monkey. Prints as a script run does, then the coverage; the exit status.
+int RunMonkey(const PlayerOptions& options, std::uint32_t seed, long long events, std::ostream& out,
+              const std::string* set_up = nullptr);
 
 }  // namespace app

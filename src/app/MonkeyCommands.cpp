@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <sstream>
 
 namespace app {
 
@@ -24,9 +25,15 @@ void RegisterMonkeyCommands(CommandRegistry& commands) {
                                                   std::numeric_limits<std::uint32_t>::max()));
                   }
                   const long long events = ParseCount(args[1], "events");
+                  MonkeyCoverage coverage;
                   Monkey monkey(player, static_cast<std::uint32_t>(seed), 1,
-                                fmt::format("the script's lines before this one, then: monkey {}", seed));
+                                fmt::format("the script's lines before this one, then: monkey {}", seed), coverage);
                   monkey.Run(events);
+                  // The totals only: a script may run the monkey an event at a time (the kill
+                  // trial), and the whole list each time would bury its printout.
+                  std::stringstream printout;
+                  coverage.PrintTotals(printout);
+                  for (std::string line; std::getline(printout, line);) player.Detail(line);
                 }});
 }
 

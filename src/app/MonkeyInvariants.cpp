@@ -4,18 +4,22 @@
 #include "app/ScriptParser.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/FindInScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/flow/StateChangeController.h"
+#include "game/shop/CarsCustomization.h"
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/PreferenceStore.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -52,6 +56,35 @@ void EachObject(engine::Engine& engine, F&& visit) {
   }
 }
 
+// The amounts the store's flags stand for: a shop car's price is taken with its unlock, a
+// visit's reward paid with its flag.
+struct PaidFlag {
+  std::string key;
+  int cash;  // what "Cash" moves by when the flag is set
+  bool payable = true;  // false: nothing in the scene could set it (a car with no shop to sell it)
+};
+
+std::vector<PaidFlag> PaidFlags() {
+  std::vector<PaidFlag> flags;
+  const auto* shop = engine::FindInScene::First<game::CarsCustomization>();
+  for (int car = 0; car < game::keys::kShopCars; ++car) {
+    const bool priced = shop && car < static_cast<int>(shop->carPrices.size());
+    // With no shop in the scene nothing can be bought: any unlock there is unpaid.
+    flags.push_back({game::keys::CarUnlock(car), priced ? -shop->carPrices[static_cast<size_t>(car)] : 0, priced});
+  }
+  flags.push_back({std::string(game::keys::kYoutubeSub), game::StateChangeController::kVisitReward, true});
+  flags.push_back({std::string(game::keys::kInstaFollow), game::StateChangeController::kVisitReward, true});
+  return flags;
+}
+
+std::map<std::string, int> PaidState(const std::vector<PaidFlag>& flags) {
+  const engine::PreferenceStore& store = engine::Preferences();
+  // An unset balance reads as the game's starting cash.
+  std::map<std::string, int> state{{std::string(kCashKey), game::PrefsManager::CashPref()}};
+  for (const PaidFlag& flag : flags) state[flag.key] = store.HasKey(flag.key) ? store.GetInt(flag.key) : 0;
+  return state;
+}
+
 }  // namespace
 
 MonkeyInvariants::MonkeyInvariants(Player& player)
@@ -62,16 +95,83 @@ MonkeyInvariants::MonkeyInvariants(Player& player)
       cash_at_start_(game::PrefsManager::CashPref()),
       changes_at_start_(game::CashChangesSoFar().applied),
       mission_pays_seen_(game::CashChangesSoFar().mission_pays),
-      ads_(player.Engine()) {}
+      ads_(player.Engine()),
+      last_paid_(PaidState(PaidFlags())) {}
 
 std::string MonkeyInvariants::Check(const ScreenView& screen) {
   if (engine::Application::InternetReachability() == engine::ReachabilityStatus::NotReachable) went_offline_ = true;
   for (std::string found : {CheckLog(), CheckCash(screen), CheckCashChanges(), CheckTime(screen),
-                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), ads_.Check(), CheckWayOut(screen)}) {
+                            CheckPausedWayOut(screen), CheckSounds(), CheckAds(), ads_.Check(), CheckWayOut(screen),
+                            CheckUnlocksAndRewardsPaid(), CheckVolumeBack(screen)}) {
     if (!found.empty()) return found;
   }
   return {};
 }
+
+void MonkeyInvariants::BeforeLine(const std::string& line) {
+  const engine::ScreenOverlays& overlays = player_.Engine().Overlays();
+  closing_ad_ = line == "ads close" && IsFullScreenAd(overlays.Top()) ? std::string(overlays.Top()) : std::string();
+  if (line == "app pause" && !app_paused_) {
+    app_paused_ = true;
+    if (!away_.active) GoAway(panel_);
+  }
+  if (line == "app resume") app_paused_ = false;
+}
+
+std::string MonkeyInvariants::AfterLine(const std::string& line, bool done) {
+  if (line != "ads close" || !done || closing_ad_.empty()) return {};
+  for (const std::string& overlay : player_.Engine().Overlays().All()) {
+    if (overlay == closing_ad_) return fmt::format("the person closed {}, and it is still on screen", closing_ad_);
+  }
+  return {};
+}
+
+
+std::string MonkeyInvariants::CheckUnlocksAndRewardsPaid() {
+  const std::vector<PaidFlag> flags = PaidFlags();
+  std::map<std::string, int> now = PaidState(flags);
+  std::map<std::string, int> before = std::exchange(last_paid_, now);
+  if (before.empty()) return {};
+  int owed = 0;
+  std::vector<std::string> set;
+  for (const PaidFlag& flag : flags) {
+    const bool was = before[flag.key] == 1, is = now[flag.key] == 1;
+    if (was && !is) return fmt::format("\"{}\" was taken back after it was paid for", flag.key);
+    if (!was && is && !flag.payable) return fmt::format("\"{}\" was set with no shop in the scene to sell it", flag.key);
+    if (!was && is) {
+      owed += flag.cash;
+      set.push_back(fmt::format("\"{}\" ({:+})", flag.key, flag.cash));
+    }
+  }
+  const int moved = now[std::string(kCashKey)] - before[std::string(kCashKey)];
+  if (!set.empty() && moved != owed) {
+    return fmt::format("{} set with \"Cash\" moving by {:+}, not {:+}", fmt::join(set, ", "), moved, owed);
+  }
+  return {};
+}
+
+void MonkeyInvariants::GoAway(const std::string& panel) {
+  away_ = Away{true, player_.Engine().App().MasterVolume(), game::PrefsManager::SoundPref(),
+                std::string(player_.Engine().ActiveSceneName()), panel};
+}
+
+std::string MonkeyInvariants::CheckVolumeBack(const ScreenView& screen) {
+  bool ad = false;
+  for (const std::string& overlay : player_.Engine().Overlays().All()) ad = ad || IsFullScreenAd(overlay);
+  // An ad that came up in this event: the volume as the game left it with the ad shown.
+  if (ad && !ad_up_ && !away_.active) GoAway(screen.full_screen_panel);
+  ad_up_ = ad;
+  panel_ = screen.full_screen_panel;
+  if (!away_.active || ad || app_paused_ || player_.Engine().Suspended()) return {};
+  const Away away = away_;
+  away_.active = false;
+  const bool moved_on = player_.Engine().ActiveSceneName() != away.scene || screen.full_screen_panel != away.panel ||
+                        game::PrefsManager::SoundPref() != away.sound;
+  const float volume = player_.Engine().App().MasterVolume();
+  if (moved_on || volume == away.volume) return {};
+  return fmt::format("the volume is {} after the person came back, not {} as before", volume, away.volume);
+}
+
 
 std::string MonkeyInvariants::CheckCash(const ScreenView& screen) const {
   const engine::PreferenceStore& store = player_.Engine().Preferences();

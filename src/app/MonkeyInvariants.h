@@ -14,13 +14,23 @@
 //     while none is, and the loads of each format stay within its retry rules
 //     (MonkeyAdInvariants.h);
 //   - no error line in the log, but the ads layer's reports of failed platform calls once the
-//     monkey has taken the network away (those the game logs on purpose).
+//     monkey has taken the network away (those the game logs on purpose);
+//   - a car is unlocked exactly when its price is taken: a shop car's unlock appears only
+//     together with its price off "Cash", and is never taken back;
+//   - a paid reward's flag comes with its cash: a visit's flag ("YoutubeSub", "InstaFollow")
+//     is set only together with its reward on "Cash";
+//   - a full-screen ad the person closes is off the screen once the close is handled, and
+//     none stays there past it;
+//   - the volume comes back after a pause of the application or a full-screen ad: when the
+//     application is back and no ad is on screen, it is what it was before, unless the game
+//     moved on meanwhile (another scene, another full-screen panel, another "Sound").
 // A usable control that refuses its tap is the monkey's own check (Monkey.cpp).
 
 #include "app/MonkeyAdInvariants.h"
 #include "app/MonkeyScreen.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -37,6 +47,10 @@ class MonkeyInvariants {
 
   // The first invariant that does not hold, described; empty when all hold.
   std::string Check(const ScreenView& screen);
+  // Around each line the monkey runs (`done`: the command took it): the checks that belong
+  // to the line itself (an ad closed by the person).
+  void BeforeLine(const std::string& line);
+  std::string AfterLine(const std::string& line, bool done);
 
  private:
   std::string CheckCash(const ScreenView& screen) const;
@@ -47,6 +61,18 @@ class MonkeyInvariants {
   std::string CheckSounds() const;
   std::string CheckAds() const;
   std::string CheckLog();
+  std::string CheckUnlocksAndRewardsPaid();
+  std::string CheckVolumeBack(const ScreenView& screen);
+
+  // What the volume was when the person last went away (the application paused, an ad up).
+  struct Away {
+    bool active = false;
+    float volume = 0;
+    float sound = 0;
+    std::string scene;
+    std::string panel;
+  };
+  void GoAway(const std::string& panel);
 
   Player& player_;
   size_t log_checked_ = 0;
@@ -62,6 +88,13 @@ class MonkeyInvariants {
   std::string win_scene_;     // the scene of that showing
   long long mission_pays_seen_ = 0;
   MonkeyAdInvariants ads_;
+  // The store's cash and purchase and reward flags at the last check; empty before the first.
+  std::map<std::string, int> last_paid_;
+  std::string closing_ad_;  // the ad the person is closing
+  bool app_paused_ = false;
+  bool ad_up_ = false;
+  std::string panel_;  // the full-screen panel at the last check
+  Away away_;
 };
 
 }  // namespace app

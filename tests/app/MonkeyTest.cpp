@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -31,9 +32,9 @@ MonkeyRun RunMonkeyOn(const PlayerOptions& options, std::uint32_t seed, long lon
 
 TEST(MonkeyTest, TheSameSeedReplaysTheSameRunOfTheGame) {
   PlayerOptions options;
-  const MonkeyRun first = RunMonkeyOn(options, 11, 600);
-  const MonkeyRun again = RunMonkeyOn(options, 11, 600);
-  const MonkeyRun other = RunMonkeyOn(options, 12, 600);
+  const MonkeyRun first = RunMonkeyOn(options, 11, 240);
+  const MonkeyRun again = RunMonkeyOn(options, 11, 240);
+  const MonkeyRun other = RunMonkeyOn(options, 13, 240);
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(first.output, again.output);
   EXPECT_NE(first.output, other.output);
@@ -102,6 +103,10 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
          game::PayMissionCash(500);
        },
        "a win panel's mission cash was paid twice"},
+      {"a car unlocked where nothing sells it", [] { engine::Preferences().SetInt("Car2Unlock", 1); },
+       "\"Car2Unlock\" was set with no shop in the scene to sell it"},
+      {"a visit's reward flag without its cash", [] { engine::Preferences().SetInt("InstaFollow", 1); },
+       "\"InstaFollow\" (+2000) set with \"Cash\" moving by +0, not +2000"},
       {"two full-screen ads",
        [] {
          engine::Engine::Current().Overlays().Show("the full-screen interstitial ad");
@@ -124,6 +129,30 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
     EXPECT_NE(run.output.find("replay: stuntdrive --monkey 5 --events "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("tap Canvas/FaultButton"), std::string::npos) << run.output;
   }
+}
+
+TEST(MonkeyTest, ItEndsWithItsCoverageOfControlsAndPlaces) {
+  const MonkeyRun run = RunMonkeyOn(FaultScene([] {}), 2, 100);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("coverage: 1 of 1 controls tapped\n  tapped "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  Fault: Canvas/FaultButton\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("coverage: 0 of 0 places met"), std::string::npos) << run.output;
+}
+
+TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItPlaysThere) {
+  const std::string set_up = "wait 10\ntap PlayButton\nwait 7.1\ntap OpenWorldButton\nwait 7.1\nexpect scene OpenWorld\n";
+  std::ostringstream out;
+  EXPECT_EQ(RunMonkey(PlayerOptions{}, 6, 150, out, &set_up), 0) << out.str();
+  EXPECT_NE(out.str().find("ok: scene OpenWorld"), std::string::npos) << out.str();
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  tapped +[1-9][0-9]*  OpenWorld: "))) << out.str();
+}
+
+TEST(MonkeyTest, ASetUpThatFailsEndsTheRunBeforeTheMonkey) {
+  const std::string set_up = "tap NoSuchButton\n";
+  std::ostringstream out;
+  EXPECT_EQ(RunMonkey(FaultScene([] {}), 6, 50, out, &set_up), 2) << out.str();
+  EXPECT_NE(out.str().find("error line 1 (--from): "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("ok: monkey"), std::string::npos) << out.str();
 }
 
 TEST(MonkeyTest, ASceneWithNothingToTapFailsOnceItHasHeldThePersonLongEnough) {

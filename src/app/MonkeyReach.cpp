@@ -1,0 +1,286 @@
+#include "app/MonkeyReach.h"
+
+#include "app/Monkey.h"
+#include "app/Player.h"
+#include "app/WorldLookup.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "game/player/InteractableObject.h"
+#include "game/player/SimplePickupItem.h"
+#include "platform/character/OnFootCharacter.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+// A place is given up after this many steps toward it without meeting it.
+constexpr int kStepsPerTarget = 30;
+// Beside a car, a person can get in; beside a pickup, take it.
+constexpr float kBesideCar = 3.5f;
+constexpr float kBesidePickup = 2.0f;
+// Within this, a person on foot turns the view onto a car or a pickup.
+constexpr float kLookWithin = 6.0f;
+// The view is on it when it points within this many degrees of it.
+constexpr float kOnTarget = 4.0f;
+// A drag's pixels per degree of view, as the look pad turns it; a person corrects a drag
+// that turned too little or too much on the next one, and so does the monkey.
+constexpr float kPixelsPerDegree = 1.0f / 0.15f;
+constexpr float kWalkSpeed = 4.0f;
+
+float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
+
+float YawOf(const glm::vec3& v) { return Degrees(std::atan2(v.x, v.z)); }
+
+float PitchOf(const glm::vec3& v) { return Degrees(std::atan2(-v.y, std::hypot(v.x, v.z))); }
+
+// An angle in (-180, 180].
+float Wrap(float degrees) {
+  while (degrees > 180.0f) degrees -= 360.0f;
+  while (degrees <= -180.0f) degrees += 360.0f;
+  return degrees;
+}
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+bool IsWithin(const engine::SceneObject* object, const engine::SceneObject* ancestor) {
+  for (; object && ancestor; object = object->Parent()) {
+    if (object == ancestor) return true;
+  }
+  return false;
+}
+
+std::string Seconds(double seconds) { return fmt::format("{:.2f}", seconds); }
+
+}  // namespace
+
+const ScreenControl& MonkeyReach::PickControl(const std::vector<ScreenControl>& controls) {
+  // Weights 1 / (1 + taps)², in whole units so the choice is the same on every platform.
+  std::vector<long long> weights;
+  long long total = 0;
+  for (const ScreenControl& control : controls) {
+    const long long taps = coverage_.Taps(MonkeyCoverage::Key(player_, control.path));
+    weights.push_back(std::max(1LL, 1'000'000 / ((1 + taps) * (1 + taps))));
+    total += weights.back();
+  }
+  long long pick = static_cast<long long>(random_.Next() % static_cast<std::uint64_t>(total));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (pick < weights[i]) return controls[i];
+    pick -= weights[i];
+  }
+  return controls.back();
+}
+
+double MonkeyReach::Novelty(const std::vector<ScreenControl>& controls) {
+  int least = -1;
+  for (const ScreenControl& control : controls) {
+    const int taps = coverage_.Taps(MonkeyCoverage::Key(player_, control.path));
+    if (least < 0 || taps < least) least = taps;
+  }
+  return least < 0 ? 0.0 : 1.0 / (1 + least);
+}
+
+MonkeyReach::Mover MonkeyReach::FindMover() {
+  Mover mover;
+  const auto* character = FindAnywhere<platform::OnFootCharacter>(player_);
+  const auto* camera = FindAnywhere<platform::FollowCamera>(player_);
+  const platform::VehicleController* car = camera ? camera->followedVehicle.Get() : nullptr;
+  const engine::SceneObject* walker = character ? &character->Owner() : nullptr;
+  const auto* body = walker ? walker->GetComponent<engine::PhysicsBody>() : nullptr;
+  const bool on_foot = walker && walker->ActiveInHierarchy() && !(body && body->IsKinematic()) &&
+                       !(car && IsWithin(walker, &car->Owner()));
+  if (on_foot) {
+    mover.exists = true;
+    mover.at = walker->GetTransform().Position();
+    mover.forward = walker->GetTransform().Forward();
+  } else if (car && car->Owner().ActiveInHierarchy()) {
+    mover.exists = true;
+    mover.in_car = true;
+    mover.at = car->Owner().GetTransform().Position();
+    mover.forward = car->Owner().GetTransform().Forward();
+    mover.speed = car->Speed();
+  }
+  return mover;
+}
+
+std::vector<MonkeyReach::Place> MonkeyReach::FindPlaces(const Mover& mover) {
+  std::vector<Place> places;
+  engine::Scene* scene = player_.Engine().ActiveScene();
+  if (!scene || !mover.exists) return places;
+  const auto* camera = FindAnywhere<platform::FollowCamera>(player_);
+  const engine::SceneObject* car = camera && camera->followedVehicle ? &camera->followedVehicle->Owner() : nullptr;
+  const auto* character = FindAnywhere<platform::OnFootCharacter>(player_);
+  const engine::SceneObject* walker = character ? &character->Owner() : nullptr;
+  scene->ForEachObject([&](engine::SceneObject& object) {
+    if (!object.ActiveInHierarchy() || !object.IsLive()) return;
+    // The person's own zones (a car's way in, while in it) are not places to go to.
+    if (IsWithin(&object, walker) || (mover.in_car && IsWithin(&object, car))) return;
+    const std::string key = MonkeyCoverage::Key(player_, player_.Paths().DisplayPath(object));
+    const engine::Transform& transform = object.GetTransform();
+    const size_t first = places.size();
+    if (const auto* collider = object.GetComponent<engine::Collider>(); collider && collider->IsTrigger()) {
+      Place zone{key, transform.Position() + transform.Rotation() * collider->Center(), Kind::kZone, 0.0f, glm::vec3(0.0f), glm::mat3(1.0f), {}};
+      zone.axes = glm::mat3_cast(transform.Rotation());
+      if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) zone.half = box->Size() * 0.5f;
+      if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(collider)) zone.reach = ball->Radius();
+      if (zone.half != glm::vec3(0.0f) || zone.reach > 0.0f) places.push_back(zone);
+    }
+    if (mover.in_car) return;
+    if (object.GetComponent<platform::VehicleController>()) {
+      places.push_back({key, transform.Position(), Kind::kCar, kBesideCar, glm::vec3(0.0f), glm::mat3(1.0f), {}});
+    } else if (object.GetComponent<game::SimplePickupItem>() || object.GetComponent<game::InteractableObject>()) {
+      places.push_back({key, transform.Position(), Kind::kPickup, kBesidePickup, glm::vec3(0.0f), glm::mat3(1.0f), {}});
+    }
+    for (size_t i = first; i < places.size(); ++i) {
+      if (object.Tag().Name() != "Untagged") places[i].tag = object.Tag().Name();
+    }
+  });
+  return places;
+}
+
+bool MonkeyReach::Inside(const Place& place, const Mover& mover) const {
+  const glm::vec3 offset = mover.at - place.at;
+  if (place.half == glm::vec3(0.0f)) return glm::length(place.kind == Kind::kZone ? offset : glm::vec3(offset.x, 0, offset.z)) <= place.reach;
+  // In the box's own axes; its height is left out, as a car's or a person's centre may stand
+  // above a flat zone.
+  const glm::vec3 local = glm::transpose(place.axes) * offset;
+  return std::abs(local.x) <= place.half.x && std::abs(local.z) <= place.half.z;
+}
+
+bool MonkeyReach::CanSteer() {
+  const Mover mover = FindMover();
+  return mover.exists && !FindPlaces(mover).empty();
+}
+
+void MonkeyReach::Observe() {
+  coverage_.Survey(player_);
+  const Mover mover = FindMover();
+  if (!mover.exists) return;
+  for (const Place& place : FindPlaces(mover)) {
+    if (!Inside(place, mover)) continue;
+    coverage_.Met(place.key, mover.in_car);
+    if (!place.tag.empty()) ++tag_met_[mover.in_car][place.tag];
+  }
+}
+
+std::optional<MonkeyReach::Place> MonkeyReach::ChooseTarget(const Mover& mover, const std::vector<Place>& places) {
+  for (const Place& place : places) {
+    if (place.key != target_) continue;
+    if (coverage_.TimesMet(place.key, mover.in_car) == target_met_ && target_steps_ < kStepsPerTarget) {
+      ++target_steps_;
+      return place;
+    }
+    break;
+  }
+  // The least met places weigh most, the near ones a little more than the far.
+  std::vector<double> weights;
+  double total = 0;
+  for (const Place& place : places) {
+    const double met = coverage_.TimesMet(place.key, mover.in_car);
+    const auto& by_tag = tag_met_[mover.in_car];
+    const auto tagged = place.tag.empty() ? by_tag.end() : by_tag.find(place.tag);
+    const double kind_met = tagged == by_tag.end() ? 0 : tagged->second;
+    const double distance = glm::length(Flat(place.at - mover.at));
+    weights.push_back(1.0 / ((1 + met) * (1 + met) * (1 + met)) / (1 + kind_met) / (1 + distance / 150.0));
+    total += weights.back();
+  }
+  double pick = random_.Between(0, total);
+  size_t chosen = places.size() - 1;
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (pick < weights[i]) {
+      chosen = i;
+      break;
+    }
+    pick -= weights[i];
+  }
+  target_ = places[chosen].key;
+  target_met_ = coverage_.TimesMet(target_, mover.in_car);
+  target_steps_ = 1;
+  return places[chosen];
+}
+
+std::vector<std::string> MonkeyReach::Steer(const ScreenView& screen) {
+  const Mover mover = FindMover();
+  const std::vector<Place> places = FindPlaces(mover);
+  if (!mover.exists || places.empty()) return {};
+  if (!mover.in_car && random_.Chance(0.5)) {
+    if (std::vector<std::string> look = Aim(screen, mover, places); !look.empty()) return look;
+  }
+  const std::optional<Place> target = ChooseTarget(mover, places);
+  if (!target) return {};
+  return mover.in_car ? Drive(mover, *target) : Walk(mover, *target);
+}
+
+std::vector<std::string> MonkeyReach::Walk(const Mover& mover, const Place& target) {
+  drove_last_ = false;
+  const glm::vec2 offset = Flat(target.at - mover.at);
+  const float distance = glm::length(offset);
+  if (distance < 0.05f) return {"walk 0.20 0.00 1.00"};
+  // A thumb is not exact: a little off the line, corrected on the next step.
+  const float turn = static_cast<float>(random_.Between(-0.15, 0.15));
+  const glm::vec2 way = offset / distance;
+  const glm::vec2 stick(way.x * std::cos(turn) - way.y * std::sin(turn), way.x * std::sin(turn) + way.y * std::cos(turn));
+  const double seconds = std::clamp(distance / kWalkSpeed, 0.1f, 3.0f);
+  return {fmt::format("walk {} {:.2f} {:.2f}", Seconds(seconds), stick.x, stick.y)};
+}
+
+std::vector<std::string> MonkeyReach::Drive(const Mover& mover, const Place& target) {
+  const glm::vec2 offset = Flat(target.at - mover.at);
+  const float distance = glm::length(offset);
+  const float off_course = Wrap(YawOf(glm::vec3(offset.x, 0, offset.y)) - YawOf(mover.forward));
+  const bool stuck = drove_last_ && glm::length(Flat(mover.at - last_drive_at_)) < 0.5f;
+  drove_last_ = true;
+  last_drive_at_ = mover.at;
+  const float steer = std::clamp(off_course / 30.0f, -1.0f, 1.0f);
+  // Held up by something, or the place close behind: back off, turning the other way.
+  if (stuck || (std::abs(off_course) > 110.0f && distance < 20.0f)) {
+    return {fmt::format("drive {} -0.80 {:.2f}", Seconds(random_.Between(0.8, 1.6)), -steer)};
+  }
+  std::vector<std::string> lines;
+  if (mover.speed > 14.0f && distance < 30.0f) lines.push_back("brake 0.50");
+  const float throttle = distance < 15.0f ? 0.5f : 1.0f;
+  const double seconds = std::clamp(distance / std::max(mover.speed, 8.0f), 0.3f, 2.0f);
+  lines.push_back(fmt::format("drive {} {:.2f} {:.2f}", Seconds(seconds), throttle, steer));
+  return lines;
+}
+
+std::vector<std::string> MonkeyReach::Aim(const ScreenView& screen, const Mover& mover, const std::vector<Place>& places) {
+  engine::Camera* camera = engine::Camera::Main();
+  // The look pad: the largest touch pad, the one beneath the controls.
+  const TouchPad* pad = nullptr;
+  for (const TouchPad& p : screen.pads) {
+    if (!pad || p.width * p.height > pad->width * pad->height) pad = &p;
+  }
+  if (!camera || !pad || pad->width * pad->height < engine::Screen::Width() * engine::Screen::Height() / 4) return {};
+  const Place* near = nullptr;
+  for (const Place& place : places) {
+    if (place.kind == Kind::kZone) continue;
+    const float distance = glm::length(Flat(place.at - mover.at));
+    if (distance <= kLookWithin && (!near || distance < glm::length(Flat(near->at - mover.at)))) near = &place;
+  }
+  if (!near) return {};
+  const engine::Transform& eye = camera->Owner().GetTransform();
+  const glm::vec3 to = near->at - eye.Position();
+  const float yaw = Wrap(YawOf(to) - YawOf(eye.Forward()));
+  const float pitch = PitchOf(to) - PitchOf(eye.Forward());
+  if (std::abs(yaw) < kOnTarget && std::abs(pitch) < kOnTarget) return {};
+  const double cx = pad->x + pad->width / 2, cy = pad->y + pad->height / 2;
+  const double dx = yaw * kPixelsPerDegree, dy = pitch * kPixelsPerDegree;
+  return {fmt::format("pointer press {:.0f} {:.0f}", cx, cy),
+          fmt::format("pointer drag {:.0f} {:.0f}", std::clamp(cx + dx / 2, 0.0, double(engine::Screen::Width())),
+                      std::clamp(cy + dy / 2, 0.0, double(engine::Screen::Height()))),
+          fmt::format("pointer drag {:.0f} {:.0f}", std::clamp(cx + dx, 0.0, double(engine::Screen::Width())),
+                      std::clamp(cy + dy, 0.0, double(engine::Screen::Height()))),
+          fmt::format("pointer release {:.0f} {:.0f}", std::clamp(cx + dx, 0.0, double(engine::Screen::Width())),
+                      std::clamp(cy + dy, 0.0, double(engine::Screen::Height())))};
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+// The monkey's reach: what steers it toward what it has not yet done. Among the controls on
+// screen it taps the rarely tapped ones more often; in the world it picks a place it has met
+// least (a zone, a car to get into, a pickup; a place whose kind, its tag, it has met
+// elsewhere counts as less new), keeps to it for a while and goes there as a
+// person would: on foot by the joystick's axes, in a car by throttle and steering toward it,
+// and, near a car or a pickup, by dragging the view onto it where a look pad turns the view.
+// After every event it notes the places the person is in or beside (MonkeyCoverage).
+
+#include "app/MonkeyCoverage.h"
+#include "app/MonkeyScreen.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class MonkeyRandom;
+class Player;
+
+class MonkeyReach {
+ public:
+  MonkeyReach(Player& player, MonkeyRandom& random, MonkeyCoverage& coverage)
+      : player_(player), random_(random), coverage_(coverage) {}
+
+  // A control to tap, the rarely tapped ones more likely; `controls` is not empty.
+  const ScreenControl& PickControl(const std::vector<ScreenControl>& controls);
+  // Whether there is a place to go to in this scene now; whether the person drives a car.
+  bool CanSteer();
+  // How new the least tapped of these controls is: 1 / (1 + its taps).
+  double Novelty(const std::vector<ScreenControl>& controls);
+  // The lines of one step toward the place chosen (a walk, a drive, a drag of the view).
+  std::vector<std::string> Steer(const ScreenView& screen);
+  // After an event: the scene surveyed, the places the person is in or beside met.
+  void Observe();
+
+ private:
+  enum class Kind { kZone, kCar, kPickup };
+  struct Place {
+    std::string key;
+    glm::vec3 at{0.0f};
+    Kind kind = Kind::kZone;
+    float reach = 0.0f;          // cars and pickups: met within this distance; spheres: the radius
+    glm::vec3 half{0.0f};        // boxes: half their size, about `at` along `axes`
+    glm::mat3 axes{1.0f};
+    std::string tag;             // places of one tag (all water, all finishes) count together too
+  };
+  struct Mover {
+    bool exists = false;
+    bool in_car = false;
+    glm::vec3 at{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    float speed = 0.0f;
+  };
+
+  Mover FindMover();
+  std::vector<Place> FindPlaces(const Mover& mover);
+  bool Inside(const Place& place, const Mover& mover) const;
+  std::optional<Place> ChooseTarget(const Mover& mover, const std::vector<Place>& places);
+  std::vector<std::string> Walk(const Mover& mover, const Place& target);
+  std::vector<std::string> Drive(const Mover& mover, const Place& target);
+  std::vector<std::string> Aim(const ScreenView& screen, const Mover& mover, const std::vector<Place>& places);
+
+  Player& player_;
+  MonkeyRandom& random_;
+  MonkeyCoverage& coverage_;
+  std::string target_;         // the key of the place steered to
+  int target_met_ = 0;         // its count when it was chosen
+  int target_steps_ = 0;       // steps toward it so far
+  // Meets of the places of each tag, on foot [0] and in a car [1].
+  std::map<std::string, int> tag_met_[2];
+  glm::vec3 last_drive_at_{0.0f};
+  bool drove_last_ = false;
+};
+
+}  // namespace app
