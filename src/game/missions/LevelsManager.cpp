@@ -10,6 +10,7 @@
 #include "game/missions/LevelTimer.h"
 #include "game/missions/MissionScene.h"
 #include "game/modes/GMOpenWorld.h"
+#include "game/scene/SceneHelpers.h"
 #include "game/state/PrefsManager.h"
 #include "game/vehicle/CarPlacement.h"
 #include "platform/minimap/MinimapMarker.h"
@@ -22,10 +23,6 @@ namespace {
 
 // The player's two body renderers: children 1 and 2 of its child 0's child 0.
 constexpr int kBodyRendererChildren[] = {1, 2};
-
-void SetButtonShown(const engine::Handle<engine::Button>& button, bool shown) {
-  if (engine::Button* b = button.Get()) b->Owner().SetActive(shown);
-}
 
 void ReleaseConstraints(platform::VehicleController* car) {
   engine::PhysicsBody* body = car ? car->Body() : nullptr;
@@ -128,7 +125,7 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
   SetShown(IndexedChild(stunts, levelNbr, "a level's stunt set-up"), true);
   SetShown(IndexedChild(cutScenes, levelNbr, "a level's cut-scene"), true);
   if (manager) {
-    SetButtonShown(manager->pauseButton, true);
+    SetShown(manager->pauseButton, true);
     SetShown(manager->cashBg, true);
   }
   if (LevelTimer* timer = engine::FindInScene::First<LevelTimer>()) timer->PrepareLevel();
@@ -145,8 +142,8 @@ engine::TimedRoutine LevelsManager::startStuntLevel() {
   // The run: the selected car at the start pose, the engine of the car being driven running.
   manager = OpenWorld();
   if (manager) {
-    SetButtonShown(manager->carExitBtn, false);
-    SetButtonShown(manager->carEnterBtn, false);
+    SetShown(manager->carExitBtn, false);
+    SetShown(manager->carEnterBtn, false);
   }
   SetShown(IndexedChild(cutScenes, levelNbr, "a level's cut-scene"), false);
   SetShown(SelectedCar(), false);
@@ -209,7 +206,7 @@ void LevelsManager::SetNextLvlPlayerPosition() {
   if (player) player->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (driven) driven->SetEnabled(false);
   if (manager) {
-    SetButtonShown(manager->carExitBtn, false);
+    SetShown(manager->carExitBtn, false);
     SetShown(manager->vehicleCanvas, false);
     if (engine::CanvasGroup* onFoot = manager->inventoryCanvas.Get()) onFoot->SetAlpha(1.0f);
     SetShown(manager->vehicleCamera, false);
@@ -225,7 +222,7 @@ void LevelsManager::SetNextLvlPlayerPosition() {
     SetShown(manager->safetyBtns, true);
     engine::SceneObject* mapImage = OptionalChild(OptionalChild(manager->miniMap.Get(), 0), 1);
     if (auto* image = mapImage ? mapImage->GetComponent<engine::Image>() : nullptr) image->SetEnabled(true);
-    SetButtonShown(manager->pauseButton, true);
+    SetShown(manager->pauseButton, true);
     SetShown(manager->cashBg, true);
   }
 }

@@ -30,16 +30,6 @@ engine::SceneObject* IndexedChild(const engine::Handle<engine::SceneObject>& par
   return child;
 }
 
-engine::SceneObject* OptionalChild(engine::SceneObject* object, int index) {
-  return object ? object->Child(index) : nullptr;
-}
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) { SetShown(object.Get(), shown); }
-
-void SetShown(engine::SceneObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void FreezeAndStopEngine(platform::VehicleController* car) {
   if (!car) return;
   if (engine::PhysicsBody* body = car->Body()) body->SetConstraints(engine::BodyConstraints::FreezePositionAndRotation);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/scene/SceneHelpers.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <string_view>
@@ -23,12 +24,6 @@ platform::VehicleController* DrivenCar();
 // and the index, when the scene has no parent or no such child (an index from saved data
 // or from the scene that does not fit it).
 engine::SceneObject* IndexedChild(const engine::Handle<engine::SceneObject>& parent, int index, std::string_view what);
-
-// Child `index` of `object`, or nullptr (for optional parts: a zone's effect, a car's shield).
-engine::SceneObject* OptionalChild(engine::SceneObject* object, int index);
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown);
-void SetShown(engine::SceneObject* object, bool shown);
 
 // The car's body frozen in position and rotation, its engine switched off.
 void FreezeAndStopEngine(platform::VehicleController* car);

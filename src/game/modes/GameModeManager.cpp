@@ -9,6 +9,7 @@
 #include "game/missions/LevelTimer.h"
 #include "game/missions/LevelsManager.h"
 #include "game/missions/ScoreCounter.h"
+#include "game/scene/SceneHelpers.h"
 #include "game/state/ControllerSetting.h"
 #include "game/state/PrefsManager.h"
 #include "game/vehicle/PlayerCarEnterExitHelper.h"
@@ -32,10 +33,6 @@ const glm::vec3 kBesideOffset{4.0f, 0.0f, 0.0f};
 constexpr int kRewardSafetyPeriod = 0;
 constexpr int kRewardMissionCashAgain = 1;
 constexpr int kRewardCashBonus = 2;
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 

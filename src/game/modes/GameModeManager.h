@@ -150,6 +150,10 @@ class GameModeManager : public engine::SceneBehaviour {
   const engine::MethodTable& ExposedMethods() const override;
 
  protected:
+  // The typewriters' typing: `text` emptied, then after 1 s the sentence typed into it one
+  // UTF-16 code unit every 0.04 s with the typing sound playing, and left whole once typed.
+  // Without a text the same time passes and the sound plays.
+  engine::TimedRoutine TypeSentence(engine::Handle<engine::Text> text, std::string sentence);
   // The typewriters' sound: restarted when the typing begins, stopped when it ends.
   void RestartTypingSound();
   void StopTypingSound();

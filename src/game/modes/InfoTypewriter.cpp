@@ -1,6 +1,5 @@
 // The long drive's info panel: a message typed in as the objective is, one text at a time.
 #include "game/modes/GMLongDrive.h"
-#include "game/modes/TypedText.h"
 
 #include <utility>
 
@@ -38,17 +37,7 @@ void GMLongDrive::CloseInfoPanel() {
 engine::TimedRoutine GMLongDrive::loadInfoLetter(std::string sentence) {
   if (engine::SceneObject* panel = infoPanel.Get()) panel->SetActive(true);
   SetInteractable(ComponentOnChild<engine::Button>(infoPanel, kInfoButtonChild), false);
-  const engine::Handle<engine::Text> text = ComponentOnChild<engine::Text>(infoPanel, kInfoTextChild);
-  if (engine::Text* t = text.Get()) t->SetValue("");
-  co_await engine::RoutineWait::Seconds(kTypewriterStartSeconds);
-  RestartTypingSound();
-  TypedText typed(sentence);
-  while (!typed.Done()) {
-    typed.TypeNext(text.Get());
-    co_await engine::RoutineWait::Seconds(kTypewriterSecondsPerUnit);
-  }
-  if (engine::Text* t = text.Get()) t->SetValue(typed.Whole());
-  StopTypingSound();
+  co_await TypeSentence(ComponentOnChild<engine::Text>(infoPanel, kInfoTextChild), std::move(sentence));
   SetInteractable(ComponentOnChild<engine::Button>(infoPanel, kInfoButtonChild), true);
   co_await engine::RoutineWait::NextFrame();
 }

@@ -1,5 +1,6 @@
 // The objective panel of both game modes: opening it locked, typing the objective with the
-// typing sound, and closing it into the in-car HUD and the mission countdown.
+// typing sound, and closing it into the in-car HUD and the mission countdown; and the typing
+// routine both typewriters (the objective and the long drive's info panel) share.
 #include "engine/scene/FindInScene.h"
 #include "game/missions/LevelTimer.h"
 #include "game/modes/GameModeManager.h"
@@ -41,18 +42,22 @@ void GameModeManager::ShowObjective(std::string _dialouge) { StartRoutine("loadL
 void GameModeManager::ObjectPanelOff() { StartRoutine(ObjectivePanelOff(), "ObjectivePanelOff"); }
 
 engine::TimedRoutine GameModeManager::loadLetter(std::string sentence) {
-  SetText(Dialogue, "");
+  co_await TypeSentence(Dialogue, std::move(sentence));
+  SetInteractable(OkButtonOf(objectivePanel), true);
+  co_await engine::RoutineWait::NextFrame();
+}
+
+engine::TimedRoutine GameModeManager::TypeSentence(engine::Handle<engine::Text> text, std::string sentence) {
+  SetText(text, "");
   co_await engine::RoutineWait::Seconds(kTypewriterStartSeconds);
   RestartTypingSound();
   TypedText typed(sentence);
   while (!typed.Done()) {
-    typed.TypeNext(Dialogue.Get());
+    typed.TypeNext(text.Get());
     co_await engine::RoutineWait::Seconds(kTypewriterSecondsPerUnit);
   }
-  SetText(Dialogue, typed.Whole());
+  SetText(text, typed.Whole());
   StopTypingSound();
-  SetInteractable(OkButtonOf(objectivePanel), true);
-  co_await engine::RoutineWait::NextFrame();
 }
 
 engine::TimedRoutine GameModeManager::ObjectivePanelOff() {

@@ -3,17 +3,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/FindInScene.h"
+#include "game/scene/SceneHelpers.h"
 #include "game/vehicle/CarEnterExitController.h"
 
 namespace game {
-
-namespace {
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 void SimplePickupController::Start() {
   playerCamera = engine::Camera::Main();

@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
 #include "game/modes/GMOpenWorld.h"
+#include "game/scene/SceneHelpers.h"
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 #include "game/vehicle/CarPlacement.h"
@@ -23,15 +24,6 @@ constexpr double kMessageSeconds = 3.0;
 constexpr const char* kProcessingText = "Please Wait, Your Transection Is Processed...";
 constexpr const char* kUnlockedText = "Congradulations! You Have Unlocked New Car";
 
-void SetShown(engine::SceneObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-engine::SceneObject* ChildOf(engine::SceneObject* parent, int index) { return parent ? parent->Child(index) : nullptr; }
-engine::SceneObject* ChildOf(const engine::Handle<engine::SceneObject>& parent, int index) {
-  return ChildOf(parent.Get(), index);
-}
-
 void SetText(const engine::Handle<engine::Text>& text, std::string_view value) {
   if (engine::Text* t = text.Get()) t->SetValue(value);
 }
@@ -44,7 +36,7 @@ bool IsUnlocked(int car) { return engine::Preferences().GetInt(keys::CarUnlock(c
 
 // The information holder: child 0 of child 0 of the buy panel.
 engine::SceneObject* InfoHolder(const engine::Handle<engine::SceneObject>& panels) {
-  return ChildOf(ChildOf(panels, 0), 0);
+  return OptionalChild(OptionalChild(panels, 0), 0);
 }
 
 }  // namespace
@@ -57,8 +49,8 @@ void CarsCustomization::CheckUnlockCars() {
     UpdateCarUnlock(i);
     // Drawn for every unlocked car, so two can share a spot.
     const int spot_index = engine::RandomNumbers::Range(0, kParkingSpotCount);
-    engine::SceneObject* car = ChildOf(cars, i);
-    engine::SceneObject* spot = ChildOf(carRandomPositions, spot_index);
+    engine::SceneObject* car = OptionalChild(cars, i);
+    engine::SceneObject* spot = OptionalChild(carRandomPositions, spot_index);
     if (!car) {
       engine::Log::Warning("The shop has no car {}: it cannot be parked", i);
       continue;
@@ -147,8 +139,8 @@ engine::TimedRoutine CarsCustomization::HairCoinTransection(int car, int price) 
 }
 
 void CarsCustomization::UpdateCarUnlock(int currentNbr) {
-  SetShown(ChildOf(carBuyParticles, currentNbr), false);
-  SetShown(ChildOf(ChildOf(cars, currentNbr), 0), true);
+  SetShown(OptionalChild(carBuyParticles, currentNbr), false);
+  SetShown(OptionalChild(OptionalChild(cars, currentNbr), 0), true);
 }
 
 const engine::MethodTable& CarsCustomization::ExposedMethods() const {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/modes/GMLongDrive.h"
+#include "game/scene/SceneHelpers.h"
 #include "game/state/CashBalance.h"
 #include "game/state/PrefsManager.h"
 #include "platform/vehicle/VehicleController.h"
@@ -27,10 +28,6 @@ constexpr float kRepairSeconds = 2.0f;
 constexpr float kBlastMessageSeconds = 3.0f;
 constexpr float kCashPanelSeconds = 3.0f;
 constexpr const char* kProximityRoutine = "CheckFuelStationDistance";
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
 
 void Play(const engine::Handle<engine::AudioSource>& sound) {
   if (engine::AudioSource* s = sound.Get()) s->Play();

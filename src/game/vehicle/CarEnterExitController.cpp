@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/modes/GMLongDrive.h"
+#include "game/scene/SceneHelpers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,10 +17,6 @@ constexpr double kFlipHoldSeconds = 0.25;
 // Below this much horizontal length the car points straight up or down and has no heading
 // of its own to keep.
 constexpr float kLevelEnough = 1e-4f;
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
 
 // The yaw of the car's heading in degrees: where its nose points, seen from above.
 float HeadingDegrees(const engine::Transform& transform) {

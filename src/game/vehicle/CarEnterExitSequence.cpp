@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/FindInScene.h"
 #include "game/modes/GameModeManager.h"
+#include "game/scene/SceneHelpers.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/vehicle/FollowCamera.h"
 
@@ -15,14 +16,6 @@ namespace {
 constexpr double kSwitchInSeconds = 0.2;
 constexpr double kHandOverSeconds = 0.5;
 constexpr double kReleaseSeconds = 1.0;
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-void SetShown(const engine::Handle<engine::Button>& button, bool shown) {
-  if (engine::Button* b = button.Get()) b->Owner().SetActive(shown);
-}
 
 // The body renderers are children 1 and 2 of the character's child 0's child 0.
 void EnableBodyRenderer(engine::SceneObject& player, int index, bool enabled) {

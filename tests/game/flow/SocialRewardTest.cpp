@@ -3,6 +3,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/flow/Links.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/flow/StateChangeController.h"
@@ -24,38 +25,29 @@ namespace game {
 namespace {
 
 // The real main menu, started and running.
-class SocialRewardTest : public ::testing::Test {
+class SocialRewardTest : public testing::GameSceneTest {
  protected:
-  SocialRewardTest() { scenes::RegisterGameScenes(engine_); }
   void OpenMenu() {
     engine_.LoadSceneNow("MainMenu");
     engine_.StepFrames(2);
   }
-  engine::SceneObject& Object(const std::string& path) {
-    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return *object;
-  }
-  std::string Tap(const std::string& path) { return Object(path).GetComponent<engine::Button>()->Tap(); }
-  std::string CashText() { return Object("Canvas/CashText").GetComponent<engine::Text>()->Value(); }
+  std::string CashText() { return At("Canvas/CashText").GetComponent<engine::Text>()->Value(); }
   void ComeBack() {
     engine_.StepFrames(2);  // the opened link takes the focus away
     engine_.PostFocus(true);
     engine_.StepFrames(1);
   }
   engine::AudioSource& RewardSound() {
-    return *Object("MainMenuManager/RewardSound").GetComponent<engine::AudioSource>();
+    return *At("MainMenuManager/RewardSound").GetComponent<engine::AudioSource>();
   }
   engine::PreferenceStore& Store() { return engine::Preferences(); }
-
-  engine::Engine engine_;
 };
 
 TEST_F(SocialRewardTest, OneVisitPaysOnceAndHidesItsButtonForGood) {
   OpenMenu();
   EXPECT_EQ(CashText(), "5000");
-  EXPECT_EQ(Tap("Canvas/YoutubeSubButton"), "");
-  EXPECT_EQ(Tap("Canvas/YoutubeSubButton"), "");  // a second tap before coming back
+  EXPECT_TRUE(Tap("Canvas/YoutubeSubButton"));
+  EXPECT_TRUE(Tap("Canvas/YoutubeSubButton"));  // a second tap before coming back
   ASSERT_FALSE(engine_.App().OpenedUrls().empty());
   EXPECT_EQ(engine_.App().OpenedUrls().back(), links::kVideoChannel);
   EXPECT_EQ(Store().GetInt("Cash", -1), -1);
@@ -64,8 +56,8 @@ TEST_F(SocialRewardTest, OneVisitPaysOnceAndHidesItsButtonForGood) {
   EXPECT_EQ(Store().GetInt("Cash"), 7000);
   EXPECT_EQ(Store().GetInt("YoutubeSub"), 1);
   EXPECT_EQ(CashText(), "7000");
-  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
-  EXPECT_TRUE(Object("Canvas/InstaFollowButton").ActiveSelf());
+  EXPECT_FALSE(ShownSelf("Canvas/YoutubeSubButton"));
+  EXPECT_TRUE(ShownSelf("Canvas/InstaFollowButton"));
   EXPECT_TRUE(RewardSound().IsPlaying());
 
   engine_.PostFocus(true);  // nothing pending any more
@@ -73,7 +65,7 @@ TEST_F(SocialRewardTest, OneVisitPaysOnceAndHidesItsButtonForGood) {
   EXPECT_EQ(Store().GetInt("Cash"), 7000);
 
   OpenMenu();  // the key keeps the button hidden on the next visit of the menu
-  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
+  EXPECT_FALSE(ShownSelf("Canvas/YoutubeSubButton"));
 }
 
 TEST_F(SocialRewardTest, BothVisitsAtOneFocusGainPayBothAndRestartTheSound) {
@@ -90,28 +82,28 @@ TEST_F(SocialRewardTest, BothVisitsAtOneFocusGainPayBothAndRestartTheSound) {
   EXPECT_EQ(Store().GetInt("InstaFollow"), 1);
   EXPECT_TRUE(RewardSound().IsPlaying());
   EXPECT_LT(RewardSound().PlaybackSeconds(), 0.02);  // restarted in the frame of the payment
-  EXPECT_FALSE(Object("Canvas/InstaFollowButton").ActiveSelf());
+  EXPECT_FALSE(ShownSelf("Canvas/InstaFollowButton"));
 }
 
 TEST_F(SocialRewardTest, WithoutInternetTheNoInternetPanelShowsAndNothingIsPending) {
   OpenMenu();
   engine_.App().SetReachability(engine::ReachabilityStatus::NotReachable);
   Tap("Canvas/InstaFollowButton");
-  EXPECT_TRUE(Object("Canvas/NoInternetPanel").ActiveSelf());
+  EXPECT_TRUE(ShownSelf("Canvas/NoInternetPanel"));
   EXPECT_TRUE(engine_.App().OpenedUrls().empty());
   ComeBack();
   EXPECT_FALSE(Store().HasKey("Cash"));
   EXPECT_FALSE(Store().HasKey("InstaFollow"));
   Tap("Canvas/NoInternetPanel/CloseButton");
-  EXPECT_FALSE(Object("Canvas/NoInternetPanel").ActiveSelf());
+  EXPECT_FALSE(ShownSelf("Canvas/NoInternetPanel"));
 }
 
 TEST_F(SocialRewardTest, StoredKeysDecideWhichButtonsShow) {
   Store().SetInt("YoutubeSub", 1);
   Store().SetInt("InstaFollow", 2);
   OpenMenu();
-  EXPECT_FALSE(Object("Canvas/YoutubeSubButton").ActiveSelf());
-  EXPECT_TRUE(Object("Canvas/InstaFollowButton").ActiveSelf());
+  EXPECT_FALSE(ShownSelf("Canvas/YoutubeSubButton"));
+  EXPECT_TRUE(ShownSelf("Canvas/InstaFollowButton"));
 }
 
 // The game killed at each write the payment makes to the file, and once after it: the

@@ -28,7 +28,7 @@ class LoneTimerTest : public ::testing::Test {
     timer_->timeValue = limit;
     engine_.Step();
   }
-  std::string Shown() { return timer_->timerText->Value(); }
+  std::string ShownInHierarchy() { return timer_->timerText->Value(); }
   bool Warning() { return timer_->timerSound->IsPlaying(); }
 
   engine::Engine engine_;
@@ -47,7 +47,7 @@ TEST_F(LoneTimerTest, DisplayShowsMinutesAndSecondsAndHoldsOddValues) {
                         Case{huge, "2147483647:"}, Case{std::numeric_limits<float>::infinity(), "2147483647:"}}) {
     SCOPED_TRACE(c.seconds);
     timer_->displayTime(c.seconds);
-    EXPECT_EQ(Shown().substr(0, std::string(c.shown).size()), c.shown);
+    EXPECT_EQ(ShownInHierarchy().substr(0, std::string(c.shown).size()), c.shown);
   }
 }
 
@@ -86,14 +86,14 @@ TEST_F(LoneTimerTest, WarningStartsAgainWhenItEndsAndStopsWithPause) {
 
 TEST_F(LoneTimerTest, LimitOfZeroShowsZeroAndExpiresOnTheNextFrameOnceResumed) {
   Begin(0.0f);
-  EXPECT_EQ(Shown(), "00:00");
+  EXPECT_EQ(ShownInHierarchy(), "00:00");
   engine_.StepFrames(2);
   EXPECT_FALSE(timer_->Running());
   timer_->ResumeT();
   engine_.Step();
   EXPECT_FALSE(timer_->Running());
   EXPECT_EQ(timer_->Remaining(), 0.0f);
-  EXPECT_EQ(Shown(), "00:00");
+  EXPECT_EQ(ShownInHierarchy(), "00:00");
 }
 
 class CountdownInTheWorld : public OpenWorldTest {};
@@ -107,10 +107,10 @@ TEST_F(CountdownInTheWorld, ExpiryFailsTheMissionOnTheFrameAfterZeroAndFreezesTh
   while (Timer().Remaining() > 0.0f) engine_.Step();
   // The frame that reached zero shows 00:00; the failure comes with the next one.
   EXPECT_EQ(TextOf("Canvas/TimerBg/TimerText"), "00:00");
-  EXPECT_FALSE(Shown("Canvas/LosePanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/LosePanel"));
   EXPECT_TRUE(Timer().Running());
   engine_.Step();
-  EXPECT_TRUE(Shown("Canvas/LosePanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/LosePanel"));
   EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
   EXPECT_FALSE(Timer().Running());
   EXPECT_EQ(Timer().Remaining(), 0.0f);
@@ -125,7 +125,7 @@ TEST_F(CountdownInTheWorld, ResumeAtZeroDuringAMissionFailsItButNotOnceItHasEnde
   // No car followed: the failure still comes, the car steps are skipped.
   Timer().ResumeT();
   engine_.Step();
-  EXPECT_TRUE(Shown("Canvas/LosePanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/LosePanel"));
 
   // The mission has ended: a later resume does not run the countdown again.
   At("Canvas/LosePanel").SetActive(false);
@@ -133,7 +133,7 @@ TEST_F(CountdownInTheWorld, ResumeAtZeroDuringAMissionFailsItButNotOnceItHasEnde
   Timer().ResumeT();
   engine_.StepFrames(3);
   EXPECT_FALSE(Timer().Running());
-  EXPECT_FALSE(Shown("Canvas/LosePanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/LosePanel"));
 }
 
 TEST_F(CountdownInTheWorld, EveryEndOfAMissionStopsTheCountdown) {

@@ -18,7 +18,7 @@ TEST_F(LevelsManagerTest, OnlyAFlagOfOneHidesALevelsTrigger) {
   Prefs().SetInt("Level10Complete", 1);
   Enter();
   for (int level = 0; level < 10; ++level) {
-    EXPECT_EQ(Shown("LevelTriggers/Level" + std::to_string(level) + "Trigger"), level != 0 && level != 9) << level;
+    EXPECT_EQ(ShownInHierarchy("LevelTriggers/Level" + std::to_string(level) + "Trigger"), level != 0 && level != 9) << level;
   }
 }
 
@@ -32,8 +32,8 @@ TEST_F(LevelsManagerTest, AFlagForALevelTheSceneLacksIsSkippedWithAWarning) {
   Prefs().SetInt("Level7Complete", 1);
   engine::CapturingLogSink log;
   Levels().CheckLevelCompleted();
-  EXPECT_FALSE(Shown("FewTriggers/Only1"));
-  EXPECT_TRUE(Shown("FewTriggers/Only0"));
+  EXPECT_FALSE(ShownInHierarchy("FewTriggers/Only1"));
+  EXPECT_TRUE(ShownInHierarchy("FewTriggers/Only0"));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains("no child 7"));
 }
@@ -54,7 +54,7 @@ TEST_F(LevelsManagerTest, TheStartPlacesTheSelectedCarButStartsTheDrivenOne) {
   Body(3).SetConstraints(engine::BodyConstraints::FreezePositionAndRotation);
   Car(3).StopEngine();
   StartLevel(2, 3);
-  EXPECT_TRUE(Shown("Cars/Car1"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car1"));
   EXPECT_LT(glm::length(CarObject(1).GetTransform().Position() - LevelStart(2)), 0.5f);
   EXPECT_FALSE(Car(1).EngineRunning());
   EXPECT_TRUE(Car(3).EngineRunning());
@@ -71,7 +71,7 @@ TEST_F(LevelsManagerTest, ACarStillMovingAtTheLevelsStartStandsAtRestAtTheStartP
   PutCar(0, scenes::layout::LevelZone(2));
   Body(0).SetVelocity(glm::vec3(0.0f, 0.0f, 3.0f));
   Wait(10.2);
-  ASSERT_TRUE(Shown("Cars/Car0"));
+  ASSERT_TRUE(ShownInHierarchy("Cars/Car0"));
   auto horizontal = [](const glm::vec3& v) { return glm::length(glm::vec2(v.x, v.z)); };
   EXPECT_LT(horizontal(Body(0).Velocity()), 0.05f);
   Wait(2.0);
@@ -86,9 +86,9 @@ TEST_F(LevelsManagerTest, AStaleSelectedCarSkipsTheCarStepsWithWarnings) {
   EXPECT_GT(log.Count(engine::LogLevel::Warning), 0);
   EXPECT_TRUE(log.Contains("no child 17"));
   // The rest of the start ran: the set-up, the driven car's engine, the objective.
-  EXPECT_TRUE(Shown("Stunts/Stunt1"));
+  EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt1"));
   EXPECT_TRUE(Car(0).EngineRunning());
-  EXPECT_TRUE(Shown("Canvas/ObjectivePanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/ObjectivePanel"));
 }
 
 TEST_F(LevelsManagerTest, AStartEndsTheLevelStartStillRunning) {
@@ -96,18 +96,18 @@ TEST_F(LevelsManagerTest, AStartEndsTheLevelStartStillRunning) {
   Levels().CurrentLevelTrigger(3);
   Levels().StartLevelStunt();
   Wait(5.0);
-  ASSERT_TRUE(Shown("Stunts/Stunt3"));
+  ASSERT_TRUE(ShownInHierarchy("Stunts/Stunt3"));
   Levels().CurrentLevelTrigger(5);
   Levels().StartLevelStunt();
   EXPECT_EQ(Levels().RunningRoutineCount(), 1);
-  EXPECT_FALSE(Shown("Stunts/Stunt3"));
-  EXPECT_FALSE(Shown("CutScenes/CutScene3"));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt3"));
+  EXPECT_FALSE(ShownInHierarchy("CutScenes/CutScene3"));
   Wait(0.2);
-  EXPECT_TRUE(Shown("Stunts/Stunt5"));
-  EXPECT_TRUE(Shown("CutScenes/CutScene5"));
+  EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt5"));
+  EXPECT_TRUE(ShownInHierarchy("CutScenes/CutScene5"));
   Wait(10.0);
   EXPECT_EQ(Levels().RunningRoutineCount(), 0);
-  EXPECT_FALSE(Shown("CutScenes/CutScene5"));
+  EXPECT_FALSE(ShownInHierarchy("CutScenes/CutScene5"));
 }
 
 TEST_F(LevelsManagerTest, RewardZeroMakesTheDangerPointsHarmlessFor59Seconds) {
@@ -118,12 +118,12 @@ TEST_F(LevelsManagerTest, RewardZeroMakesTheDangerPointsHarmlessFor59Seconds) {
   Manager().RewardedAdSucess();
   EXPECT_FALSE(Levels().safetyAdsBtn->Interactable());
   for (int i = 0; i < points.ChildCount(); ++i) EXPECT_TRUE(points.Child(i)->CompareTag("Untagged"));
-  EXPECT_TRUE(Shown("Cars/Car0/SafetyShield"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0/SafetyShield"));
 
   // A point met meanwhile does nothing.
   PutCar(0, DangerOf(2));
   Wait(1.0);
-  EXPECT_FALSE(Shown("Cars/Car0/BlastEffect"));
+  EXPECT_FALSE(ShownInHierarchy("Cars/Car0/BlastEffect"));
   EXPECT_TRUE(Car(0).EngineRunning());
 
   // Another car meanwhile: the first keeps its shield; the car driven at the end loses it.
@@ -132,8 +132,8 @@ TEST_F(LevelsManagerTest, RewardZeroMakesTheDangerPointsHarmlessFor59Seconds) {
   EXPECT_TRUE(points.Child(0)->CompareTag("Untagged"));
   Wait(0.2);
   for (int i = 0; i < points.ChildCount(); ++i) EXPECT_TRUE(points.Child(i)->CompareTag("BlastPoint"));
-  EXPECT_TRUE(Shown("Cars/Car0/SafetyShield"));
-  EXPECT_FALSE(Shown("Cars/Car1/SafetyShield"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0/SafetyShield"));
+  EXPECT_FALSE(ShownInHierarchy("Cars/Car1/SafetyShield"));
   EXPECT_TRUE(Levels().safetyAdsBtn->Interactable());
 }
 
@@ -151,7 +151,7 @@ TEST_F(LevelsManagerTest, ASafetyRewardWithoutACarOrPointsStillLocksAndUnlocksTh
   Drive(0);
   Levels().dangerousPoints = engine_.ActiveScene()->CreateObject("NoPoints");
   Levels().RewardSafetyChance();
-  EXPECT_FALSE(Shown("Cars/Car0/SafetyShield"));
+  EXPECT_FALSE(ShownInHierarchy("Cars/Car0/SafetyShield"));
   Wait(59.1);
   EXPECT_TRUE(Levels().safetyAdsBtn->Interactable());
 }

@@ -2,7 +2,6 @@
 // any moment of the level start, NEXT on the win panel early or late, a level left unfinished
 // for another, and a way out chosen as the countdown ends or a blast's panel comes.
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/TouchTargets.h"
 #include "game/missions/OpenWorldFixture.h"
 
 #include <cmath>
@@ -20,19 +19,15 @@ class AwkwardOrders : public OpenWorldTest {
  protected:
   explicit AwkwardOrders(double fps = 60.0) : OpenWorldTest(fps) {}
 
-  // A tap as the person makes it: the control is shown, usable and nothing covers it.
-  void TapUncovered(const std::string& path) {
-    engine::SceneObject& control = At(path);
-    const engine::TouchHit cover = engine::CoveringTarget(engine_, control);
-    ASSERT_TRUE(cover.Empty()) << path << " is covered by "
-                               << (cover.object ? cover.object->Path() : cover.overlay);
-    ASSERT_EQ(control.GetComponent<engine::Button>()->Tap(), "") << path;
+  // A tap, then the frame it is delivered in.
+  void TapThenStep(const std::string& path) {
+    ASSERT_TRUE(Tap(path));
     engine_.Step();
   }
   // Steps until the objective's OK can be tapped (at most `seconds`).
   bool WaitForOk(double seconds) {
     for (double waited = 0; waited < seconds; waited += 0.05) {
-      if (Shown(kOk) && At(kOk).GetComponent<engine::Button>()->Interactable()) return true;
+      if (ShownInHierarchy(kOk) && At(kOk).GetComponent<engine::Button>()->Interactable()) return true;
       Wait(0.05);
     }
     return false;
@@ -41,7 +36,7 @@ class AwkwardOrders : public OpenWorldTest {
   void PlayLevel(int level) {
     StartLevel(level);
     ASSERT_TRUE(WaitForOk(16.0));
-    TapUncovered(kOk);
+    TapThenStep(kOk);
     Wait(1.1);
     ASSERT_TRUE(Timer().Running());
   }
@@ -77,7 +72,7 @@ TEST_P(PauseAcrossTheLevelStart, ResumeAlwaysLeadsOnToTheWin) {
     PutCar(0, LevelZone(kLevel));
     engine_.Step();  // the trigger: the level start begins
     Wait(at);
-    TapUncovered("Canvas/PauseButton");
+    TapThenStep("Canvas/PauseButton");
     Wait(1.0);
     // To the background and back: nothing runs meanwhile, and the pause stays as it was.
     engine_.PostSuspend(true);
@@ -85,14 +80,14 @@ TEST_P(PauseAcrossTheLevelStart, ResumeAlwaysLeadsOnToTheWin) {
     engine_.PostSuspend(false);
     Wait(1.0);
     ASSERT_EQ(engine::GameTime::Scale(), 0.0f);
-    TapUncovered("Canvas/PausePanel/ResumeButton");
+    TapThenStep("Canvas/PausePanel/ResumeButton");
     ASSERT_TRUE(WaitForOk(16.0)) << "the objective never unlocks its OK";
-    TapUncovered(kOk);
+    TapThenStep(kOk);
     Wait(1.1);
     ASSERT_TRUE(Timer().Running());
     Finish(kLevel);
     Wait(7.2);
-    ASSERT_TRUE(Shown("Canvas/WinPanel"));
+    ASSERT_TRUE(ShownInHierarchy("Canvas/WinPanel"));
     ASSERT_EQ(Cash(), 500);
     ASSERT_EQ(Prefs().GetInt("Level4Complete"), 1);
   }
@@ -113,9 +108,9 @@ TEST_F(AwkwardOrders, NextOnTheWinPanelPaysOnceAndSilencesTheCounter) {
     PlayLevel(4);
     Finish(4);
     Wait(6.0);
-    ASSERT_TRUE(Shown("Canvas/WinPanel"));
+    ASSERT_TRUE(ShownInHierarchy("Canvas/WinPanel"));
     Wait(next_after);
-    TapUncovered("Canvas/WinPanel/WinNextButton");
+    TapThenStep("Canvas/WinPanel/WinNextButton");
     EXPECT_FALSE(CounterSoundPlaying());
     Wait(6.0);
     EXPECT_EQ(Cash(), 1500);
@@ -141,16 +136,16 @@ TEST_F(AwkwardOrders, AnAbandonedLevelEndsAndNoFinishPaysTwice) {
   // Out of level 4's course into level 5's zone.
   PutCar(0, LevelZone(5));
   Wait(0.3);
-  EXPECT_FALSE(Shown("Stunts/Stunt4"));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt4"));
   EXPECT_FALSE(Timer().Running());
   EXPECT_EQ(Levels().LevelNumber(), 5);
   ASSERT_TRUE(WaitForOk(16.0));
-  TapUncovered(kOk);
+  TapThenStep(kOk);
   Wait(1.1);
   // Level 4's old finish: nothing.
   Finish(4);
   Wait(8.0);
-  EXPECT_FALSE(Shown("Canvas/WinPanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/WinPanel"));
   EXPECT_EQ(Cash(), 0);
   EXPECT_EQ(Prefs().GetInt("Level5Complete"), 0);
   EXPECT_EQ(Prefs().GetInt("Level4Complete"), 0);
@@ -163,7 +158,7 @@ TEST_F(AwkwardOrders, AnAbandonedLevelEndsAndNoFinishPaysTwice) {
   EXPECT_EQ(Prefs().GetInt("Level4Complete"), 0);
 
   // After NEXT, neither finish pays again.
-  TapUncovered("Canvas/WinPanel/WinNextButton");
+  TapThenStep("Canvas/WinPanel/WinNextButton");
   Drive(0);
   for (int level : {4, 5, 4}) {
     Finish(level);
@@ -217,8 +212,8 @@ class LeavingTheScene : public AwkwardOrders {
       Wait(6.0);
       EXPECT_EQ(engine::GameTime::Scale(), 1.0f);
       if (offset < 0) {
-        EXPECT_FALSE(Shown("Canvas/WastedPanel"));
-        EXPECT_FALSE(Shown("Canvas/LosePanel"));
+        EXPECT_FALSE(ShownInHierarchy("Canvas/WastedPanel"));
+        EXPECT_FALSE(ShownInHierarchy("Canvas/LosePanel"));
       }
       return;
     }

@@ -32,36 +32,36 @@ TEST_P(MissionAtFrameRate, TriggerCutSceneObjectiveWinCashAndBackOnFoot) {
   Wait(0.05);
   // The trigger: the level number, the minimap off, the start jingle and the level start.
   EXPECT_EQ(Levels().LevelNumber(), kLevel);
-  EXPECT_FALSE(Shown("Canvas/MiniMap"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMap"));
   EXPECT_TRUE(At("Missions/LevelStartSound").GetComponent<engine::AudioSource>()->IsPlaying());
-  EXPECT_TRUE(Shown("Cars/Car0"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0"));
 
   Wait(0.1);
-  EXPECT_FALSE(Shown("Cars/Car0"));
-  EXPECT_FALSE(Shown("VehicleCamera"));
-  EXPECT_FALSE(Shown("Canvas/SafetyButtons"));
-  EXPECT_TRUE(Shown("Stunts/Stunt4"));
-  EXPECT_TRUE(Shown("CutScenes/CutScene4/Timeline/Rig/CarCopies/CarCopy0"));
-  EXPECT_FALSE(Shown("CutScenes/CutScene4/Timeline/Rig/CarCopies/CarCopy1"));
-  EXPECT_FALSE(Shown("LevelTriggers/Level4Trigger"));
+  EXPECT_FALSE(ShownInHierarchy("Cars/Car0"));
+  EXPECT_FALSE(ShownInHierarchy("VehicleCamera"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/SafetyButtons"));
+  EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt4"));
+  EXPECT_TRUE(ShownInHierarchy("CutScenes/CutScene4/Timeline/Rig/CarCopies/CarCopy0"));
+  EXPECT_FALSE(ShownInHierarchy("CutScenes/CutScene4/Timeline/Rig/CarCopies/CarCopy1"));
+  EXPECT_FALSE(ShownInHierarchy("LevelTriggers/Level4Trigger"));
   EXPECT_FALSE(At("LevelTriggers/Level4Trigger").GetComponent<platform::MinimapMarker>()->IsShown());
   EXPECT_EQ(TextOf("Canvas/TimerBg/TimerText"), "01:00");
 
   Wait(10.0);
-  EXPECT_FALSE(Shown("CutScenes/CutScene4"));
-  EXPECT_TRUE(Shown("Cars/Car0"));
+  EXPECT_FALSE(ShownInHierarchy("CutScenes/CutScene4"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0"));
   EXPECT_LT(glm::length(CarObject(0).GetTransform().Position() - LevelStart(kLevel)), 0.5f);
   EXPECT_TRUE(Car(0).EngineRunning());
-  EXPECT_TRUE(Shown("VehicleCamera"));
-  EXPECT_TRUE(Shown("Canvas/TimerBg"));
-  EXPECT_TRUE(Shown("Canvas/ObjectivePanel"));
+  EXPECT_TRUE(ShownInHierarchy("VehicleCamera"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/TimerBg"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/ObjectivePanel"));
   EXPECT_FALSE(Timer().Running());
 
   Wait(4.0);
   Tap(kOk);
   Wait(1.05);
-  EXPECT_FALSE(Shown("Canvas/ObjectivePanel"));
-  EXPECT_TRUE(Shown("Canvas/VehicleCanvas"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ObjectivePanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/VehicleCanvas"));
   EXPECT_TRUE(Timer().Running());
   Wait(2.0);
   EXPECT_EQ(TextOf("Canvas/TimerBg/TimerText"), "00:57");
@@ -69,22 +69,22 @@ TEST_P(MissionAtFrameRate, TriggerCutSceneObjectiveWinCashAndBackOnFoot) {
   // The finish: the car stops, the countdown pauses, the particles light up.
   PutCar(0, FinishOf(kLevel));
   Wait(0.05);
-  EXPECT_FALSE(Shown("Canvas/PauseButton"));
-  EXPECT_FALSE(Shown("Canvas/CashBg"));
-  EXPECT_FALSE(Shown("Canvas/TimerBg"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PauseButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/CashBg"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/TimerBg"));
   EXPECT_EQ(Body(0).Constraints(), engine::BodyConstraints::FreezePositionAndRotation);
   EXPECT_FALSE(Car(0).EngineRunning());
   EXPECT_FALSE(Timer().Running());
-  EXPECT_TRUE(Shown("LevelParticles/Finish4"));
+  EXPECT_TRUE(ShownInHierarchy("LevelParticles/Finish4"));
 
   // 6 s later the win panel, the level saved; 1 s after that the cash, then the count-up.
   Wait(5.9);
-  EXPECT_FALSE(Shown(kWinPanel));
+  EXPECT_FALSE(ShownInHierarchy(kWinPanel));
   Wait(0.1);
-  EXPECT_TRUE(Shown(kWinPanel));
+  EXPECT_TRUE(ShownInHierarchy(kWinPanel));
   EXPECT_EQ(Prefs().GetInt("Level4Complete"), 1);
-  EXPECT_FALSE(Shown("Stunts/Stunt4"));
-  EXPECT_FALSE(Shown("LevelParticles/Finish4"));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt4"));
+  EXPECT_FALSE(ShownInHierarchy("LevelParticles/Finish4"));
   EXPECT_EQ(TextOf(kScore), "0");
   EXPECT_TRUE(Manager().doubleCashButton->Interactable());
   Wait(0.9);
@@ -111,22 +111,22 @@ TEST_P(MissionAtFrameRate, TriggerCutSceneObjectiveWinCashAndBackOnFoot) {
 
   // Next: on foot beside the level's (hidden) trigger, the car left there.
   Tap("Canvas/WinPanel/WinNextButton");
-  EXPECT_FALSE(Shown(kWinPanel));
+  EXPECT_FALSE(ShownInHierarchy(kWinPanel));
   EXPECT_LT(glm::length(At("Player").GetTransform().Position() - (LevelZone(kLevel) + glm::vec3(4, 0, 0))), 0.01f);
   EXPECT_LT(glm::length(CarObject(0).GetTransform().Position() - LevelZone(kLevel)), 0.01f);
-  EXPECT_FALSE(Shown("VehicleCamera"));
-  EXPECT_TRUE(Shown("PlayerCamera"));
+  EXPECT_FALSE(ShownInHierarchy("VehicleCamera"));
+  EXPECT_TRUE(ShownInHierarchy("PlayerCamera"));
   EXPECT_FALSE(Car(0).Enabled());
   EXPECT_EQ(Body(0).Constraints(), engine::BodyConstraints::None);
-  EXPECT_TRUE(Shown("Canvas/MiniMap"));
-  EXPECT_TRUE(Shown("Canvas/SafetyButtons"));
-  EXPECT_TRUE(Shown("Canvas/PauseButton"));
-  EXPECT_FALSE(Shown("LevelTriggers/Level4Trigger"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/MiniMap"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/SafetyButtons"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/PauseButton"));
+  EXPECT_FALSE(ShownInHierarchy("LevelTriggers/Level4Trigger"));
 
   // The completed level's trigger stays hidden when the scene loads again.
   Enter();
-  EXPECT_FALSE(Shown("LevelTriggers/Level4Trigger"));
-  EXPECT_TRUE(Shown("LevelTriggers/Level3Trigger"));
+  EXPECT_FALSE(ShownInHierarchy("LevelTriggers/Level4Trigger"));
+  EXPECT_TRUE(ShownInHierarchy("LevelTriggers/Level3Trigger"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, MissionAtFrameRate, ::testing::Values(30.0, 60.0, 144.0),
@@ -156,8 +156,8 @@ TEST_F(LateObjectiveOk, TheWinStaysWhenTheCountdownIsResumedAfterIt) {
       Tap(kOk);
     }
     Wait(12.0);
-    EXPECT_TRUE(Shown(kWinPanel));
-    EXPECT_FALSE(Shown("Canvas/LosePanel"));
+    EXPECT_TRUE(ShownInHierarchy(kWinPanel));
+    EXPECT_FALSE(ShownInHierarchy("Canvas/LosePanel"));
     EXPECT_FALSE(Timer().Running());
     EXPECT_EQ(engine::GameTime::Scale(), 1.0f);
     EXPECT_EQ(TextOf("Canvas/TimerBg/TimerText"), "00:03");

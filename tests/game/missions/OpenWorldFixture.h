@@ -2,61 +2,33 @@
 // The open world as the missions' tests use it: the real scene, with a car put in the
 // driver's place directly (the followed car) and moved by teleport into the zones.
 
-#include "engine/core/Engine.h"
-#include "engine/core/ProcessWideReset.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/missions/LevelTimer.h"
 #include "game/missions/LevelsManager.h"
 #include "game/missions/ScoreCounter.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
-#include "platform/device/SimulatedDevice.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "scenes/SceneCatalog.h"
 #include "scenes/WorldLayout.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace game::testing {
 
-class OpenWorldTest : public ::testing::Test {
+class OpenWorldTest : public GameSceneTest {
  protected:
-  explicit OpenWorldTest(double fps = 60.0) : engine_(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
-    engine::ProcessWideReset::NewProcess();
-    // The game's own mechanics: every scene fetches the remote configuration, and an empty
-    // one switches no ad on, so no full-screen ad holds the game paused behind it.
-    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
-    scenes::RegisterGameScenes(engine_);
-  }
-  ~OpenWorldTest() override {
-    engine::ProcessWideReset::NewProcess();
-    engine::GameTime::SetScale(1.0f);
-  }
+  explicit OpenWorldTest(double fps = 60.0) : GameSceneTest(fps) { ServeNoAds(); }
 
+  using GameSceneTest::Enter;
   // Loads the open world; its start steps run in the first frame.
-  void Enter() {
-    engine::GameTime::SetScale(1.0f);
-    if (!engine_.LoadSceneNow("OpenWorld")) throw std::runtime_error("no open world");
-    engine_.Step();
-  }
-  void Wait(double seconds) { engine_.StepSeconds(seconds); }
-
-  engine::SceneObject& At(const std::string& path) {
-    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
-    if (!object) throw std::runtime_error("no object at " + path);
-    return *object;
-  }
-  bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
-  std::string TextOf(const std::string& path) { return At(path).GetComponent<engine::Text>()->Value(); }
-  void Tap(const std::string& path) { EXPECT_EQ(At(path).GetComponent<engine::Button>()->Tap(), "") << path; }
+  void Enter() { Enter("OpenWorld"); }
 
   GMOpenWorld& Manager() { return *GMOpenWorld::Instance; }
   LevelsManager& Levels() { return *At("Missions").GetComponent<LevelsManager>(); }
@@ -93,8 +65,6 @@ class OpenWorldTest : public ::testing::Test {
     Wait(0.2);
     Wait(10.0);
   }
-
-  engine::Engine engine_;
 };
 
 }  // namespace game::testing

@@ -33,14 +33,14 @@ TEST_F(TriggerTest, GenericModeStartsOnACarsEntryAndIgnoresItsLeaving) {
   PutCar(0, LevelZone(3));
   Wait(0.05);
   EXPECT_EQ(Levels().LevelNumber(), 3);
-  EXPECT_FALSE(Shown("Canvas/MiniMap"));
-  EXPECT_FALSE(Shown("Canvas/MiniMapBg"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMap"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMapBg"));
   PutCar(0, kAway);
   Wait(0.03);
-  EXPECT_TRUE(Shown(kExit));
-  EXPECT_FALSE(Shown(kAction));
+  EXPECT_TRUE(ShownInHierarchy(kExit));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
   Wait(0.1);
-  EXPECT_TRUE(Shown("Stunts/Stunt3"));
+  EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt3"));
 }
 
 TEST_F(TriggerTest, AColliderNotTaggedCarStartsNothing) {
@@ -48,33 +48,33 @@ TEST_F(TriggerTest, AColliderNotTaggedCarStartsNothing) {
   Put(At("Player"), LevelZone(kActionLevel));
   Wait(0.5);
   EXPECT_EQ(Levels().LevelNumber(), 0);
-  EXPECT_TRUE(Shown("Canvas/MiniMap"));
-  EXPECT_TRUE(Shown("LevelTriggers/Level3Trigger"));
-  EXPECT_FALSE(Shown(kAction));
-  EXPECT_TRUE(Shown(kExit));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/MiniMap"));
+  EXPECT_TRUE(ShownInHierarchy("LevelTriggers/Level3Trigger"));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
+  EXPECT_TRUE(ShownInHierarchy(kExit));
 }
 
 TEST_F(TriggerTest, ActionModeSwapsTheButtonsAndStartsWhenItsButtonIsPressed) {
   PutCar(0, LevelZone(kActionLevel));
   Wait(0.05);
-  EXPECT_FALSE(Shown(kExit));
-  EXPECT_TRUE(Shown(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kExit));
+  EXPECT_TRUE(ShownInHierarchy(kAction));
   EXPECT_EQ(Levels().LevelNumber(), 0);
   PutCar(0, kAway);
   Wait(0.05);
-  EXPECT_TRUE(Shown(kExit));
-  EXPECT_FALSE(Shown(kAction));
+  EXPECT_TRUE(ShownInHierarchy(kExit));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
 
   // In again: still one listener of the code's on the button; pressing it starts the level.
   PutCar(0, LevelZone(kActionLevel));
   Wait(0.05);
   EXPECT_EQ(At(kAction).GetComponent<engine::Button>()->OnClick.ListenerCount(), 1);
   Tap(kAction);
-  EXPECT_FALSE(Shown(kAction));
-  EXPECT_FALSE(Shown(kExit));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kExit));
   EXPECT_EQ(Levels().LevelNumber(), kActionLevel);
   Wait(0.2);
-  EXPECT_TRUE(Shown("Stunts/Stunt7"));
+  EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt7"));
 }
 
 TEST_F(TriggerTest, ASecondEntryStartsASecondSequenceBesideTheFirst) {
@@ -123,10 +123,10 @@ TEST_F(OutcomeTest, AWinMetByAnotherCarStopsTheCarBeingDriven) {
   EXPECT_FALSE(Frozen(2));
   EXPECT_FALSE(Timer().Running());
   EXPECT_FALSE(Manager().carMusicAudioSource->IsPlaying());
-  EXPECT_FALSE(Shown("Canvas/VehicleCanvas"));
-  EXPECT_TRUE(Shown("LevelParticles/Finish4"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/VehicleCanvas"));
+  EXPECT_TRUE(ShownInHierarchy("LevelParticles/Finish4"));
   Wait(6.0);
-  EXPECT_TRUE(Shown("Canvas/WinPanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/WinPanel"));
   EXPECT_EQ(engine::GameTime::Scale(), 1.0f);
 }
 
@@ -135,10 +135,10 @@ TEST_F(OutcomeTest, TheLoseZoneFailsTheMissionAndTakesTheStuntAway) {
   Wait(0.05);
   EXPECT_TRUE(Frozen(0));
   EXPECT_FALSE(Timer().Running());
-  EXPECT_TRUE(Shown("Canvas/LosePanel"));
-  EXPECT_FALSE(Shown("Canvas/PauseButton"));
-  EXPECT_FALSE(Shown("Canvas/CashBg"));
-  EXPECT_FALSE(Shown("Stunts/Stunt4"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/LosePanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PauseButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/CashBg"));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt4"));
   EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
 }
 
@@ -154,13 +154,13 @@ TEST_F(OutcomeTest, WaterDrownsTheCarWithOrWithoutASound) {
     SetUp();
     PutCar(0, c.at);
     engine_.StepFrames(3);
-    EXPECT_TRUE(Shown("Canvas/WastedPanel"));
+    EXPECT_TRUE(ShownInHierarchy("Canvas/WastedPanel"));
     EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
     EXPECT_TRUE(Frozen(0));
     EXPECT_FALSE(Car(0).EngineRunning());
-    EXPECT_FALSE(Shown("Canvas/PauseButton"));
-    EXPECT_FALSE(Shown("Canvas/CashBg"));
-    EXPECT_FALSE(Shown("Canvas/MiniMap"));
+    EXPECT_FALSE(ShownInHierarchy("Canvas/PauseButton"));
+    EXPECT_FALSE(ShownInHierarchy("Canvas/CashBg"));
+    EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMap"));
     EXPECT_FALSE(Manager().carMusicAudioSource->IsPlaying());
     EXPECT_EQ(Playing("Stunts/Stunt4/WaterZone"), c.splash);
     EXPECT_FALSE(Timer().Running());
@@ -171,15 +171,15 @@ TEST_F(OutcomeTest, ABlastShowsItsEffectsAndTheWastedPanelFiveSecondsLater) {
   PutCar(0, DangerOf(4));
   Wait(0.05);
   EXPECT_TRUE(Frozen(0));
-  EXPECT_TRUE(Shown("Cars/Car0/BlastEffect"));
-  EXPECT_TRUE(Shown("DangerPoints/BlastPoint4/Explosion"));
-  EXPECT_FALSE(Shown("Canvas/VehicleCanvas"));
-  EXPECT_FALSE(Shown("Canvas/MiniMap"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0/BlastEffect"));
+  EXPECT_TRUE(ShownInHierarchy("DangerPoints/BlastPoint4/Explosion"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/VehicleCanvas"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMap"));
   EXPECT_TRUE(Timer().Running());
   Wait(4.9);
-  EXPECT_FALSE(Shown("Canvas/WastedPanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/WastedPanel"));
   Wait(0.2);
-  EXPECT_TRUE(Shown("Canvas/WastedPanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/WastedPanel"));
   EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
 }
 
@@ -188,10 +188,10 @@ TEST_F(OutcomeTest, ACountdownWithLessThanFiveSecondsLeftFailsBeforeTheBlastsPan
   Timer().InitializeValue();
   PutCar(0, DangerOf(4));
   Wait(3.2);
-  EXPECT_TRUE(Shown("Canvas/LosePanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/LosePanel"));
   EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
   Wait(5.0);
-  EXPECT_FALSE(Shown("Canvas/WastedPanel"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/WastedPanel"));
 }
 
 TEST_F(OutcomeTest, ABlastWithoutItsEffectsSkipsThem) {
@@ -204,16 +204,16 @@ TEST_F(OutcomeTest, ABlastWithoutItsEffectsSkipsThem) {
   ASSERT_EQ(CarObject(0).FindChild("BlastEffect"), nullptr);
   PutCar(0, glm::vec3(-60.0f, 0.0f, -60.0f));
   Wait(5.2);
-  EXPECT_TRUE(Shown("Canvas/WastedPanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/WastedPanel"));
 }
 
 TEST_F(OutcomeTest, TheOnFootPlayerInWaterKeepsTheCashBackground) {
   Put(At("Player"), WaterOf(4));
   engine_.StepFrames(3);
-  EXPECT_TRUE(Shown("Canvas/WastedPanel"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/WastedPanel"));
   EXPECT_EQ(engine::GameTime::Scale(), 0.0f);
-  EXPECT_FALSE(Shown("Canvas/PauseButton"));
-  EXPECT_TRUE(Shown("Canvas/CashBg"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PauseButton"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/CashBg"));
   EXPECT_TRUE(At("Player").GetComponent<engine::Animator>()->GetBool("isDead"));
   EXPECT_TRUE(Playing("Stunts/Stunt4/WaterZone"));
   // The car was not in the water.

@@ -4,15 +4,14 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
-#include "platform/device/SimulatedDevice.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/SceneCatalog.h"
 
@@ -38,37 +37,13 @@ const std::string kPauseHome = "Canvas/PausePanel/PauseHomeButton";
 const std::string kPauseRestart = "Canvas/PausePanel/PauseRestartButton";
 const std::string kWastedPanel = "Canvas/WastedPanel";
 
-class GameModeTest : public ::testing::Test {
+class GameModeTest : public testing::GameSceneTest {
  protected:
   GameModeTest() {
-    engine::ProcessWideReset::NewProcess();
-    // The scenes' remote-configuration managers fetch a configuration that switches no ads
-    // on: these are the game's steps with the ads layer idle.
-    platform::SimulatedDevice::Of(engine_).Cloud().Settings().server = platform::RemoteConfigValues{};
-    scenes::RegisterGameScenes(engine_);
+    ServeNoAds();
     engine_.SceneLoaded().Add([this](const engine::SceneLoadedEvent& e) { loads_.push_back(e.scene_name); });
   }
-  ~GameModeTest() override { engine::ProcessWideReset::NewProcess(); }
 
-  // Loads the scene at normal time; its start steps run in the first frame.
-  void Load(const std::string& scene) {
-    engine::GameTime::SetScale(1.0f);
-    ASSERT_TRUE(engine_.LoadSceneNow(scene));
-  }
-  void Enter(const std::string& scene) {
-    Load(scene);
-    engine_.Step();
-  }
-  void Wait(double seconds) { engine_.StepSeconds(seconds); }
-
-  engine::SceneObject& At(const std::string& path) {
-    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
-    if (!object) throw std::runtime_error("no object at " + path);
-    return *object;
-  }
-  bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
-  void Tap(const std::string& path) { EXPECT_EQ(At(path).GetComponent<engine::Button>()->Tap(), "") << path; }
-  std::string TextOf(const std::string& path) { return At(path).GetComponent<engine::Text>()->Value(); }
   GameModeManager& Manager() { return *engine::FindInScene::First<GameModeManager>(); }
   GMLongDrive& LongDrive() { return *engine::FindInScene::First<GMLongDrive>(); }
   engine::PreferenceStore& Prefs() { return engine_.Preferences(); }
@@ -76,7 +51,6 @@ class GameModeTest : public ::testing::Test {
   float Volume() { return engine::MasterVolume::Get(); }
   std::string Scene() { return std::string(engine_.ActiveSceneName()); }
 
-  engine::Engine engine_;
   std::vector<std::string> loads_;
 };
 
@@ -95,12 +69,12 @@ TEST_F(GameModeTest, StartStepsShowTheHudCashControlsAndQuality) {
     engine_.Step();
 
     for (const char* path : {"Canvas/MiniMap", "Canvas/MiniMapBg", "Canvas/PauseButton", "Canvas/CashBg"}) {
-      EXPECT_TRUE(Shown(path)) << path;
+      EXPECT_TRUE(ShownSelf(path)) << path;
     }
-    EXPECT_EQ(Shown("Canvas/SafetyButtons"), c.shows_safety_buttons);
+    EXPECT_EQ(ShownSelf("Canvas/SafetyButtons"), c.shows_safety_buttons);
     EXPECT_EQ(TextOf("Canvas/CashBg/CashText"), "1234");
-    EXPECT_FALSE(Shown("Canvas/PausePanel/ControllerButtons/TouchButton/Mark"));
-    EXPECT_TRUE(Shown("Canvas/PausePanel/ControllerButtons/SteeringWheelButton/Mark"));
+    EXPECT_FALSE(ShownSelf("Canvas/PausePanel/ControllerButtons/TouchButton/Mark"));
+    EXPECT_TRUE(ShownSelf("Canvas/PausePanel/ControllerButtons/SteeringWheelButton/Mark"));
     EXPECT_EQ(VehicleSettings::Mode(), MobileControlMode::SteeringWheel);
     EXPECT_EQ(engine::QualityLevel::Get(), 4);
     EXPECT_TRUE(engine_.App().QualityExpensiveChangesApplied());
@@ -150,13 +124,13 @@ TEST_F(GameModeTest, WinShowsThePanelAfterItsTimeAndAppliesOnlyEndValuesOfSound)
     Manager().CarMusicOn();
 
     Manager().ActivityCompleted(6.0f);
-    EXPECT_FALSE(Shown(kPause));
-    EXPECT_FALSE(Shown("Canvas/TimerBg"));
+    EXPECT_FALSE(ShownSelf(kPause));
+    EXPECT_FALSE(ShownSelf("Canvas/TimerBg"));
     EXPECT_FALSE(Manager().carMusicAudioSource->IsPlaying());
     Wait(5.95);
-    EXPECT_FALSE(Shown("Canvas/WinPanel"));
+    EXPECT_FALSE(ShownSelf("Canvas/WinPanel"));
     Wait(0.1);
-    EXPECT_TRUE(Shown("Canvas/WinPanel"));
+    EXPECT_TRUE(ShownSelf("Canvas/WinPanel"));
     EXPECT_EQ(Volume(), kVolumeBefore);
     Wait(0.15);
     EXPECT_EQ(Volume(), c.expected_volume);
@@ -166,18 +140,19 @@ TEST_F(GameModeTest, WinShowsThePanelAfterItsTimeAndAppliesOnlyEndValuesOfSound)
 
 TEST_F(GameModeTest, NextAfterAWinRestoresTimeAndVolumeAndTheButtonClosesThePanel) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   Prefs().SetFloat("Sound", 0.4f);
   Manager().ActivityCompleted(0.0f);
   engine_.StepFrames(2);
-  ASSERT_TRUE(Shown("Canvas/WinPanel"));
+  ASSERT_TRUE(ShownSelf("Canvas/WinPanel"));
   engine::GameTime::SetScale(0.0f);
   engine::MasterVolume::Set(0.0f);
 
   Tap("Canvas/WinPanel/WinNextButton");
   EXPECT_EQ(Scale(), 1.0f);
   EXPECT_EQ(Volume(), 0.4f);
-  EXPECT_FALSE(Shown("Canvas/WinPanel"));
-  EXPECT_TRUE(Shown(kPause));
+  EXPECT_FALSE(ShownSelf("Canvas/WinPanel"));
+  EXPECT_TRUE(ShownSelf(kPause));
 }
 
 TEST_F(GameModeTest, RewardsPayByTheLastChosenNumber) {
@@ -231,12 +206,13 @@ TEST_F(GameModeTest, PauseFreezesTimeAfterPointThreeSecondsAndResumeRestoresIt) 
   for (const std::string scene : {"OpenWorld", "DesertDrive"}) {
     SCOPED_TRACE(scene);
     Enter(scene);
+    CloseInfoPanel();
     Prefs().SetFloat("Sound", 0.6f);
     engine::MasterVolume::Set(0.6f);
 
     Tap(kPause);
-    EXPECT_TRUE(Shown(kPausePanel));
-    EXPECT_FALSE(Shown(kPause));
+    EXPECT_TRUE(ShownSelf(kPausePanel));
+    EXPECT_FALSE(ShownSelf(kPause));
     EXPECT_EQ(Volume(), 0.0f);
     Wait(0.25);
     EXPECT_EQ(Scale(), 1.0f);
@@ -245,8 +221,8 @@ TEST_F(GameModeTest, PauseFreezesTimeAfterPointThreeSecondsAndResumeRestoresIt) 
 
     Tap(kResume);
     EXPECT_EQ(Scale(), 1.0f);
-    EXPECT_FALSE(Shown(kPausePanel));
-    EXPECT_TRUE(Shown(kPause));
+    EXPECT_FALSE(ShownSelf(kPausePanel));
+    EXPECT_TRUE(ShownSelf(kPause));
     EXPECT_EQ(Volume(), 0.6f);
   }
 }
@@ -271,9 +247,9 @@ TEST_F(GameModeTest, AReturnWithinThePauseFreezeIsNotUndone) {
     Wait(1.0);
     EXPECT_EQ(Scale(), 1.0f);
     if (!c.loads) {
-      EXPECT_FALSE(Shown(kPausePanel));
+      EXPECT_FALSE(ShownSelf(kPausePanel));
     } else {
-      EXPECT_TRUE(Shown("Canvas/LoadingPanel"));
+      EXPECT_TRUE(ShownSelf("Canvas/LoadingPanel"));
       Wait(6.2);
       EXPECT_EQ(loads_, std::vector<std::string>{*c.loads});
     }
@@ -293,7 +269,7 @@ TEST_F(GameModeTest, HomeAfterPauseKeepsTheVolumeAndLeavesAfterThreeAndFourSecon
 
     Tap(kPauseHome);
     EXPECT_EQ(Scale(), 1.0f);
-    EXPECT_TRUE(Shown("Canvas/LoadingPanel"));
+    EXPECT_TRUE(ShownSelf("Canvas/LoadingPanel"));
     Wait(6.9);
     EXPECT_EQ(Scene(), "OpenWorld");
     EXPECT_EQ(Volume(), 0.0f);
@@ -321,15 +297,16 @@ TEST_F(GameModeTest, EndPanelsStopTime) {
     Enter("OpenWorld");
     At("Canvas/TimerBg").SetActive(true);
     (Manager().*c.operation)();
-    EXPECT_TRUE(Shown(c.panel));
+    EXPECT_TRUE(ShownSelf(c.panel));
     EXPECT_EQ(Scale(), 0.0f);
-    EXPECT_EQ(Shown(kPause), !c.hides_hud);
-    EXPECT_EQ(Shown("Canvas/TimerBg"), !c.hides_hud);
+    EXPECT_EQ(ShownSelf(kPause), !c.hides_hud);
+    EXPECT_EQ(ShownSelf("Canvas/TimerBg"), !c.hides_hud);
   }
 }
 
 TEST_F(GameModeTest, BlastWaitStandsStillWhilePaused) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   Manager().CarMusicOn();
   engine::NamedMessage(Manager().Owner(), "PlayerCarBlast");
   EXPECT_FALSE(Manager().carMusicAudioSource->IsPlaying());
@@ -337,12 +314,12 @@ TEST_F(GameModeTest, BlastWaitStandsStillWhilePaused) {
   Wait(2.0);
   Tap(kPause);  // 0.3 s more of game time, then frozen
   Wait(10.0);
-  EXPECT_FALSE(Shown(kWastedPanel));
+  EXPECT_FALSE(ShownSelf(kWastedPanel));
   Tap(kResume);
   Wait(2.6);
-  EXPECT_FALSE(Shown(kWastedPanel));
+  EXPECT_FALSE(ShownSelf(kWastedPanel));
   Wait(0.2);
-  EXPECT_TRUE(Shown(kWastedPanel));
+  EXPECT_TRUE(ShownSelf(kWastedPanel));
   EXPECT_EQ(Scale(), 0.0f);
 }
 
@@ -361,6 +338,7 @@ TEST_F(GameModeTest, HomeRestartOrNextEndAPendingBlast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene + " " + c.button);
     Enter(c.scene);
+    CloseInfoPanel();
     loads_.clear();
     engine::NamedMessage(Manager().Owner(), "PlayerCarBlast");
     Wait(1.0);
@@ -375,7 +353,7 @@ TEST_F(GameModeTest, HomeRestartOrNextEndAPendingBlast) {
     Wait(6.9);
     EXPECT_EQ(Scale(), 1.0f);
     EXPECT_TRUE(loads_.empty());
-    EXPECT_FALSE(Shown(kWastedPanel));
+    EXPECT_FALSE(ShownSelf(kWastedPanel));
     Wait(0.2);
     if (c.loads.empty()) {
       EXPECT_TRUE(loads_.empty());

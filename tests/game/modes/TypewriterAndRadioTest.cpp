@@ -3,12 +3,12 @@
 // what shows meanwhile, pause, two typings at once, closing, and the radio's positions.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Utf16.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
 #include "scenes/SceneCatalog.h"
@@ -35,34 +35,14 @@ const std::string kRadioButton = "Canvas/VehicleCanvas/RadioButton";
 // 25 UTF-16 code units.
 const std::string kObjective25 = "Jump the ramp, then park.";
 
-class TypewriterTest : public ::testing::Test {
+class TypewriterTest : public testing::GameSceneTest {
  protected:
-  explicit TypewriterTest(double fps = 60.0) : engine_(engine::Engine::Settings{.frame_seconds = 1.0 / fps}) {
-    engine::ProcessWideReset::NewProcess();
-    scenes::RegisterGameScenes(engine_);
-  }
-  ~TypewriterTest() override {
-    engine::ProcessWideReset::NewProcess();
-    engine::GameTime::SetScale(1.0f);
-  }
+  explicit TypewriterTest(double fps = 60.0) : GameSceneTest(fps) {}
 
-  void Enter(const std::string& scene) {
-    engine::GameTime::SetScale(1.0f);
-    if (!engine_.LoadSceneNow(scene)) throw std::runtime_error("no scene " + scene);
-    engine_.Step();
-  }
-
-  engine::SceneObject& At(const std::string& path) {
-    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
-    if (!object) throw std::runtime_error("no object at " + path);
-    return *object;
-  }
-  bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
-  std::string TextOf(const std::string& path) { return At(path).GetComponent<engine::Text>()->Value(); }
-  engine::Button& ButtonAt(const std::string& path) { return *At(path).GetComponent<engine::Button>(); }
   bool Unlocked(const std::string& path) { return ButtonAt(path).Interactable(); }
-  void Tap(const std::string& path) {
-    EXPECT_EQ(ButtonAt(path).Tap(), "") << path;
+  // A tap, then the frame it is delivered in.
+  void TapThenStep(const std::string& path) {
+    Tap(path);
     engine_.Step();
   }
   GameModeManager& Manager() { return *engine::FindInScene::First<GameModeManager>(); }
@@ -78,8 +58,6 @@ class TypewriterTest : public ::testing::Test {
     }
     return Now() - since;
   }
-
-  engine::Engine engine_;
 };
 
 class TypewriterAtFrameRate : public TypewriterTest, public ::testing::WithParamInterface<double> {
@@ -104,7 +82,7 @@ TEST_P(TypewriterAtFrameRate, ObjectiveUnlocksItsButtonWhenTheLastUnitIsTyped) {
     SCOPED_TRACE(c.text);
     Enter("OpenWorld");
     Manager().ObjectPanelOn();
-    EXPECT_TRUE(Shown(kObjectivePanel));
+    EXPECT_TRUE(ShownSelf(kObjectivePanel));
     EXPECT_FALSE(Unlocked(kObjectiveOk));
     const double opened = Now();
     Manager().ShowObjective(c.text);
@@ -187,20 +165,21 @@ TEST_F(TypewriterTest, TheOkButtonClosesThePanelOneSecondLater) {
   for (const char* scene : {"OpenWorld", "DesertDrive"}) {
     SCOPED_TRACE(scene);
     Enter(scene);
+    CloseInfoPanel();
     At(kObjectivePanel).SetActive(true);
-    Tap(kObjectiveOk);
-    EXPECT_FALSE(Shown("Canvas/VehicleCanvas"));
+    TapThenStep(kObjectiveOk);
+    EXPECT_FALSE(ShownSelf("Canvas/VehicleCanvas"));
     engine_.StepSeconds(0.9);
-    EXPECT_TRUE(Shown(kObjectivePanel));
+    EXPECT_TRUE(ShownSelf(kObjectivePanel));
     engine_.StepSeconds(0.2);
-    EXPECT_FALSE(Shown(kObjectivePanel));
-    EXPECT_TRUE(Shown("Canvas/VehicleCanvas"));
+    EXPECT_FALSE(ShownSelf(kObjectivePanel));
+    EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas"));
 
     Manager().ObjectPanelOn();
     Manager().ShowObjective(kObjective25);
     Manager().ObjectPanelOff();
     engine_.StepSeconds(1.1);
-    EXPECT_FALSE(Shown(kObjectivePanel));
+    EXPECT_FALSE(ShownSelf(kObjectivePanel));
     EXPECT_FALSE(Unlocked(kObjectiveOk));
     engine_.StepSeconds(1.5);
     EXPECT_TRUE(Unlocked(kObjectiveOk));
@@ -212,9 +191,9 @@ TEST_F(TypewriterTest, TheOkButtonClosesThePanelOneSecondLater) {
 TEST_F(TypewriterTest, ShowInfoTwiceShowsOnlyTheSecondText) {
   Enter("DesertDrive");
   // The current activity has opened the panel with its own text as the scene started.
-  EXPECT_TRUE(Shown(kInfoPanel));
+  EXPECT_TRUE(ShownSelf(kInfoPanel));
   LongDrive().ShowInfo("Fill up at the next station.");
-  EXPECT_TRUE(Shown(kInfoPanel));
+  EXPECT_TRUE(ShownSelf(kInfoPanel));
   EXPECT_FALSE(Unlocked(kInfoOk));
   engine_.StepSeconds(1.5);
   ASSERT_FALSE(TextOf(kInfoText).empty());
@@ -235,8 +214,8 @@ TEST_F(TypewriterTest, ShowInfoTwiceShowsOnlyTheSecondText) {
   EXPECT_EQ(TextOf(kInfoText), "Drive on.");
   EXPECT_FALSE(TypingSound().IsPlaying());
 
-  Tap(kInfoOk);
-  EXPECT_FALSE(Shown(kInfoPanel));
+  TapThenStep(kInfoOk);
+  EXPECT_FALSE(ShownSelf(kInfoPanel));
 }
 
 // What the radio plays and which icon its button shows.
@@ -259,7 +238,7 @@ class RadioTest : public TypewriterTest {
   }
   void Press() {
     At("Canvas/VehicleCanvas").SetActive(true);
-    Tap(kRadioButton);
+    TapThenStep(kRadioButton);
   }
 };
 
@@ -286,6 +265,7 @@ TEST_F(RadioTest, PressesStepThroughTheStationsAndOff) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(scene) + " with " + std::to_string(c.stations.size()) + " stations");
       Enter(scene);
+      CloseInfoPanel();
       Manager().carMusicsList = c.stations;
       Manager().carMusicAudioSource->SetClip(c.stations.front());
       std::vector<Position> seen;
@@ -313,6 +293,7 @@ TEST_F(RadioTest, TheGamesOwnPlayAndStopLeaveThePositionAlone) {
 
 TEST_F(RadioTest, NoStationsMeansTheButtonOnlyWarns) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   Manager().carMusicsList.clear();
   const Position before = Radio();
   engine::CapturingLogSink log;

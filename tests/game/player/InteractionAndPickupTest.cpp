@@ -32,8 +32,9 @@ constexpr int kLayer = 8;
 const glm::vec3 kInFront{0.0f, 1.0f, 2.0f};
 const glm::vec3 kAway{0.0f, 1.0f, -50.0f};
 
-class OnFootRaysTest : public ::testing::Test {
+class OnFootRaysTest : public testing::GameSceneTest {
  protected:
+  OnFootRaysTest() : GameSceneTest(60.0, testing::Scenes::Own) {}
   // `holdables`: the active flags of the HoldableObject entries.
   void Load(std::vector<bool> holdables) {
     engine_.RegisterScene("Rays", [this, holdables](engine::Scene& scene) {
@@ -87,20 +88,18 @@ class OnFootRaysTest : public ::testing::Test {
     ASSERT_TRUE(engine_.LoadSceneNow("Rays"));
     engine_.Step();
   }
-  engine::SceneObject& At(const char* path) { return *engine_.ActiveScene()->FindPath(path); }
   // Puts the object before the player (or away), then one frame for the rays.
   void Put(const char* path, const glm::vec3& where) {
     At(path).GetTransform().SetPosition(where);
     engine_.Step();
   }
-  bool Shown(const char* path) { return At(path).ActiveInHierarchy(); }
-  engine::Button& ButtonAt(const char* path) { return *At(path).GetComponent<engine::Button>(); }
+  // The button's listeners called whatever shows: what a touch that was already on its way
+  // when the button went would do.
   void Press(const char* path) { ButtonAt(path).OnClick.Invoke(); }
   PlayerInteractionRaycast& Interaction() { return *At("Player").GetComponent<PlayerInteractionRaycast>(); }
   SimplePickupController& Pickup() { return *At("Player").GetComponent<SimplePickupController>(); }
   float CarryWeight() { return At("Player").GetComponent<engine::Animator>()->GetLayerWeight(6); }
 
-  engine::Engine engine_;
   int interactions_ = 0;
   std::vector<std::string> picked_;
 };
@@ -109,15 +108,15 @@ class OnFootRaysTest : public ::testing::Test {
 
 TEST_F(OnFootRaysTest, TwoInactiveEntriesShowTheButtonAndAPressUsesTheObjectOnce) {
   Load({false, false});
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
   Put("Board", kInFront);
-  EXPECT_TRUE(Shown("Canvas/ActionButton"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/ActionButton"));
   EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.ListenerCount(), 1);
   Press("Canvas/ActionButton");
   EXPECT_EQ(interactions_, 1);
-  EXPECT_TRUE(Shown("Canvas/Used"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/Used"));
   Put("Board", kAway);
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
   EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.ListenerCount(), 0);
   EXPECT_EQ(ButtonAt("Canvas/ActionButton").OnClick.SceneListenerCount(), 1);
   EXPECT_EQ(Interaction().CurrentInteractable(), nullptr);
@@ -131,7 +130,7 @@ TEST_F(OnFootRaysTest, TheLastEntryDecidesAndNoEntriesNeverShowTheButton) {
   for (const Case& c : {Case{{}, false}, Case{{false, true}, false}, Case{{true, false}, true}}) {
     Load(c.holdables);
     Put("Board", kInFront);
-    EXPECT_EQ(Shown("Canvas/ActionButton"), c.shown) << c.holdables.size();
+    EXPECT_EQ(ShownInHierarchy("Canvas/ActionButton"), c.shown) << c.holdables.size();
     EXPECT_NE(Interaction().CurrentInteractable(), nullptr);
   }
 }
@@ -141,10 +140,10 @@ TEST_F(OnFootRaysTest, TheButtonIsRebuiltOnlyWhenTheRayMeetsAnotherInteractable)
   Put("Board", kInFront);
   At("Player/Held0").SetActive(true);  // the player takes something in hand
   engine_.Step();
-  EXPECT_TRUE(Shown("Canvas/ActionButton"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/ActionButton"));
   Put("Board", kAway);
   Put("Board", kInFront);
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
 }
 
 TEST_F(OnFootRaysTest, ADestroyedInteractableIsNeverCalledAndItsButtonGoes) {
@@ -155,7 +154,7 @@ TEST_F(OnFootRaysTest, ADestroyedInteractableIsNeverCalledAndItsButtonGoes) {
   Press("Canvas/ActionButton");
   EXPECT_EQ(interactions_, 0);
   engine_.Step();
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
   EXPECT_EQ(Interaction().CurrentInteractable(), nullptr);
 }
 
@@ -163,11 +162,11 @@ TEST_F(OnFootRaysTest, AnotherLayerOrAnEmptyFilterFindsNothing) {
   Load({false});
   At("Board").SetLayer(0);
   Put("Board", kInFront);
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
   At("Board").SetLayer(kLayer);
   Interaction().interactionLayer = engine::LayerFilter::Nothing();
   engine_.Step();
-  EXPECT_FALSE(Shown("Canvas/ActionButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/ActionButton"));
 }
 
 // ---- the pickup ray ----
@@ -175,15 +174,15 @@ TEST_F(OnFootRaysTest, AnotherLayerOrAnEmptyFilterFindsNothing) {
 TEST_F(OnFootRaysTest, PickAndDropItemsOfferTheButtonAndClicksAlternateTheCarryingWeight) {
   Load({});
   Put("PickItem", kInFront);
-  EXPECT_TRUE(Shown("Canvas/PickupButton"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/PickupButton"));
   EXPECT_EQ(Pickup().CurrentItem(), At("PickItem").GetComponent<SimplePickupItem>());
   Press("Canvas/PickupButton");
   EXPECT_EQ(CarryWeight(), 1.0f);
-  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PickupButton"));
   EXPECT_EQ(Pickup().CurrentItem(), nullptr);
   Put("PickItem", kAway);
   Put("DropItem", kInFront);
-  EXPECT_TRUE(Shown("Canvas/PickupButton"));
+  EXPECT_TRUE(ShownInHierarchy("Canvas/PickupButton"));
   Press("Canvas/PickupButton");
   EXPECT_EQ(CarryWeight(), 0.0f);
   engine_.Step();
@@ -200,8 +199,8 @@ TEST_F(OnFootRaysTest, ItemsTheRayCannotOfferHideBothButtons) {
     At("Canvas/PickupButton").SetActive(true);
     At("Canvas/EnterButton").SetActive(true);
     Put(path, kInFront);
-    EXPECT_FALSE(Shown("Canvas/PickupButton")) << path;
-    EXPECT_FALSE(Shown("Canvas/EnterButton")) << path;
+    EXPECT_FALSE(ShownInHierarchy("Canvas/PickupButton")) << path;
+    EXPECT_FALSE(ShownInHierarchy("Canvas/EnterButton")) << path;
     EXPECT_EQ(Pickup().CurrentItem(), nullptr) << path;
     Put(path, kAway);
   }
@@ -216,7 +215,7 @@ TEST_F(OnFootRaysTest, FromAPickItemStraightOntoACarTheButtonGoes) {
   Put("PickItem", kInFront);
   At("PickItem").GetTransform().SetPosition(kAway);
   Put("CarItem", kInFront);  // no CarEnterExitController here: nothing else happens
-  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PickupButton"));
   EXPECT_EQ(Pickup().CurrentItem(), At("CarItem").GetComponent<SimplePickupItem>());
 }
 
@@ -234,7 +233,7 @@ TEST_F(OnFootRaysTest, WithoutACameraNoRayIsCast) {
   Load({});
   At("Player").GetComponent<engine::Camera>()->SetEnabled(false);
   Put("PickItem", kInFront);
-  EXPECT_FALSE(Shown("Canvas/PickupButton"));
+  EXPECT_FALSE(ShownInHierarchy("Canvas/PickupButton"));
   EXPECT_EQ(Pickup().CurrentItem(), nullptr);
 }
 
@@ -301,16 +300,7 @@ class OnFootByTouchTest : public OpenWorldTest {
 
 class LongDrivePickupTest : public OnFootByTouchTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(engine_.LoadSceneNow("DesertDrive"));
-    engine_.Step();
-  }
-  // The first activity's info panel covers the screen until its OK button is pressed.
-  void CloseInfo() {
-    Wait(2.5);
-    Tap("Canvas/InfoPanel/InfoOkButton");
-    engine_.Step();
-  }
+  void SetUp() override { Enter("DesertDrive"); }
 };
 
 class OpenWorldPickupTest : public OnFootByTouchTest {
@@ -324,11 +314,11 @@ TEST_F(OpenWorldPickupTest, TheCrateIsMetOnceTheViewIsDraggedDownOntoItAndIsPick
   Put(At("Player"), glm::vec3(at.x, 0.0f, at.z - 5.0f));
   Wait(0.2);
   WalkUntil(0.0f, 1.0f, 0.6, [] { return false; });  // up to it, facing it
-  EXPECT_FALSE(Shown(pickup)) << "at rest the view passes over the crate";
-  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return Shown(pickup); }));
+  EXPECT_FALSE(ShownInHierarchy(pickup)) << "at rest the view passes over the crate";
+  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return ShownInHierarchy(pickup); }));
   Tap(pickup);
   EXPECT_FALSE(crate.ActiveSelf());
-  EXPECT_TRUE(Shown("Player/HeldItem"));
+  EXPECT_TRUE(ShownInHierarchy("Player/HeldItem"));
 }
 
 TEST_F(LongDrivePickupTest, WalkingUpToTheCarFromBehindOrASideOffersItWithNoTurnOfTheView) {
@@ -347,14 +337,14 @@ TEST_F(LongDrivePickupTest, WalkingUpToTheCarFromBehindOrASideOffersItWithNoTurn
     SCOPED_TRACE(a.from);
     Put(At("Player"), car + a.start);
     Wait(0.2);
-    ASSERT_FALSE(Shown(enter));
-    EXPECT_TRUE(WalkUntil(a.h, a.v, 3.0, [&] { return Shown(enter); }));
+    ASSERT_FALSE(ShownInHierarchy(enter));
+    EXPECT_TRUE(WalkUntil(a.h, a.v, 3.0, [&] { return ShownInHierarchy(enter); }));
     EXPECT_GT(glm::distance(At("Player").GetTransform().Position(), car), 1.5f) << "met before bumping into it";
   }
 }
 
 TEST_F(LongDrivePickupTest, ACanOnTheGroundIsMetOnceTheViewIsDraggedDownOntoItAndIsPickedUp) {
-  CloseInfo();
+  CloseInfoPanel();
   engine::SceneObject& can = At("Petrol Cans/PetrolCan0");
   // The cans are there to take once the tank is dry.
   std::vector<engine::Collider*> colliders;
@@ -364,16 +354,16 @@ TEST_F(LongDrivePickupTest, ACanOnTheGroundIsMetOnceTheViewIsDraggedDownOntoItAn
   Put(At("Player"), glm::vec3(at.x - 5.0f, 0.0f, at.z));
   Wait(0.2);
   WalkUntil(1.0f, 0.0f, 0.6, [] { return false; });  // up to it, facing it
-  EXPECT_FALSE(Shown(pickup)) << "at rest the view passes over a can";
+  EXPECT_FALSE(ShownInHierarchy(pickup)) << "at rest the view passes over a can";
   const float before = At("PlayerCar").GetComponent<VehicleFuelController>()->currentFuel;
-  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return Shown(pickup); }));
+  ASSERT_TRUE(DragDownUntil(400.0f, [&] { return ShownInHierarchy(pickup); }));
   Tap(pickup);
   EXPECT_FALSE(can.ActiveSelf());
   EXPECT_FLOAT_EQ(At("PlayerCar").GetComponent<VehicleFuelController>()->currentFuel, std::min(100.0f, before + 20.0f));
 }
 
 TEST_F(LongDrivePickupTest, ADragTurnsTheViewWithinItsPitchLimitsAndTheJoystickKeepsItsOwn) {
-  CloseInfo();
+  CloseInfoPanel();
   auto& view = *At("PlayerCamera").GetComponent<platform::CharacterCamera>();
   EXPECT_NEAR(view.Pitch(), view.restPitch, 0.01f);
   const float yaw = view.Yaw();
@@ -401,14 +391,14 @@ TEST_F(LongDrivePickupTest, LookingAtTheCarOffersItsEnterButtonAndLookingAwayWit
   const glm::vec3 car = At("PlayerCar").GetTransform().Position();
   Put(At("Player"), car + glm::vec3(2.4f, 0.0f, 0.0f));
   Wait(0.05);
-  EXPECT_FALSE(Shown(enter));
+  EXPECT_FALSE(ShownInHierarchy(enter));
   // From the pickup button up straight onto the car: the pickup button goes.
   At(pickup).SetActive(true);
   LookAt(car);
-  EXPECT_TRUE(Shown(enter));
-  EXPECT_FALSE(Shown(pickup));
+  EXPECT_TRUE(ShownInHierarchy(enter));
+  EXPECT_FALSE(ShownInHierarchy(pickup));
   LookAt(car + glm::vec3(0.0f, 0.0f, 100.0f));
-  EXPECT_FALSE(Shown(enter));
+  EXPECT_FALSE(ShownInHierarchy(enter));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class CarShopTest : public OpenWorldTest {
   int Unlock(int car) { return Prefs().GetInt(keys::CarUnlock(car), 0); }
   int Vibrations() { return engine_.App().VibrationCount(); }
   bool BuyInteractable() { return At(kBuy).GetComponent<engine::Button>()->Interactable(); }
-  bool Marked(int car) { return Shown("BuyParticles/BuyParticle" + std::to_string(car)); }
+  bool Marked(int car) { return ShownInHierarchy("BuyParticles/BuyParticle" + std::to_string(car)); }
   int Price(int car) { return Shop().carPrices[static_cast<size_t>(car)]; }
 
   void Buy(int car) {
@@ -40,14 +40,14 @@ class CarShopTest : public OpenWorldTest {
 
 TEST_F(CarShopTest, OpeningThePanelShowsTheCarsPreviewInfoAndPrice) {
   Shop().SelectCarNbr(4);
-  EXPECT_TRUE(Shown(kPanel));
-  EXPECT_TRUE(Shown("CarPreviewStage/PreviewCars/PreviewCar4"));
-  EXPECT_TRUE(Shown(kPanel + "/Details/CarInfos/CarInfo4"));
+  EXPECT_TRUE(ShownInHierarchy(kPanel));
+  EXPECT_TRUE(ShownInHierarchy("CarPreviewStage/PreviewCars/PreviewCar4"));
+  EXPECT_TRUE(ShownInHierarchy(kPanel + "/Details/CarInfos/CarInfo4"));
   EXPECT_EQ(TextOf(kPanel + "/PriceText"), "Price:  " + std::to_string(Price(4)) + " $");
   Shop().SelectCarNbr(1);
   for (int i = 0; i < CarsCustomization::kCarCount; ++i) {
-    EXPECT_EQ(Shown("CarPreviewStage/PreviewCars/PreviewCar" + std::to_string(i)), i == 1) << i;
-    EXPECT_EQ(Shown(kPanel + "/Details/CarInfos/CarInfo" + std::to_string(i)), i == 1) << i;
+    EXPECT_EQ(ShownInHierarchy("CarPreviewStage/PreviewCars/PreviewCar" + std::to_string(i)), i == 1) << i;
+    EXPECT_EQ(ShownInHierarchy(kPanel + "/Details/CarInfos/CarInfo" + std::to_string(i)), i == 1) << i;
   }
   EXPECT_TRUE(BuyInteractable());
 }
@@ -64,7 +64,7 @@ TEST_F(CarShopTest, CashEqualToThePriceBuysTheCarAndLeavesZeroThreeSecondsLater)
   Wait(2.95);
   EXPECT_EQ(Cash(), Price(0));
   EXPECT_EQ(Unlock(0), 0);
-  EXPECT_FALSE(Shown("Cars/Car0/Entry"));
+  EXPECT_FALSE(ShownInHierarchy("Cars/Car0/Entry"));
   Wait(0.1);
   EXPECT_EQ(Cash(), 0);
   EXPECT_EQ(Unlock(0), 1);
@@ -72,7 +72,7 @@ TEST_F(CarShopTest, CashEqualToThePriceBuysTheCarAndLeavesZeroThreeSecondsLater)
   EXPECT_EQ(TextOf(kMessage), "Congradulations! You Have Unlocked New Car");
   EXPECT_TRUE(At("Shop/RewardSound").GetComponent<engine::AudioSource>()->IsPlaying());
   EXPECT_FALSE(Marked(0));
-  EXPECT_TRUE(Shown("Cars/Car0/Entry"));
+  EXPECT_TRUE(ShownInHierarchy("Cars/Car0/Entry"));
   Wait(3.0);
   EXPECT_EQ(TextOf(kMessage), "");
   EXPECT_EQ(Vibrations(), 0);
@@ -82,7 +82,7 @@ TEST_F(CarShopTest, CashOneBelowThePriceVibratesAndLeavesTheButtonInteractable) 
   SetCash(Price(2) - 1);
   Buy(2);
   EXPECT_EQ(Vibrations(), 1);
-  EXPECT_TRUE(Shown(kShortOfCash));
+  EXPECT_TRUE(ShownInHierarchy(kShortOfCash));
   EXPECT_TRUE(BuyInteractable());
   EXPECT_EQ(Unlock(2), 0);
   Wait(3.5);
@@ -126,7 +126,7 @@ TEST_F(CarShopTest, ASecondPurchaseTheCashNoLongerCoversIsRefusedAtItsCharge) {
   EXPECT_FALSE(Marked(3));
   EXPECT_TRUE(Marked(2));
   EXPECT_EQ(Vibrations(), 1);
-  EXPECT_TRUE(Shown(kShortOfCash));
+  EXPECT_TRUE(ShownInHierarchy(kShortOfCash));
 }
 
 TEST_F(CarShopTest, ACarAlreadyOwnedOrBeingBoughtIsNotChargedAgain) {
@@ -146,11 +146,11 @@ TEST_F(CarShopTest, ACarNumberOutsideTheCarsOrThePricesOpensNothing) {
   Shop().carPrices.resize(4);
   for (int nbr : {-1, 4, 6}) {
     Shop().SelectCarNbr(nbr);
-    EXPECT_FALSE(Shown(kPanel)) << nbr;
+    EXPECT_FALSE(ShownInHierarchy(kPanel)) << nbr;
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no car 4"));
   Shop().SelectCarNbr(3);
-  EXPECT_TRUE(Shown(kPanel));
+  EXPECT_TRUE(ShownInHierarchy(kPanel));
   EXPECT_EQ(Shop().SelectedCar(), 3);
 }
 
@@ -177,9 +177,9 @@ TEST_F(CarShopStartTest, UnlockedCarsAreParkedAtRandomSpotsAndLockedOnesStayPut)
     EXPECT_NE(SpotOf(1), -1);
     EXPECT_NE(SpotOf(5), -1);
     spots.insert(SpotOf(1));
-    EXPECT_FALSE(Shown("BuyParticles/BuyParticle1"));
-    EXPECT_FALSE(Shown("BuyParticles/BuyParticle5"));
-    EXPECT_TRUE(Shown("BuyParticles/BuyParticle0"));
+    EXPECT_FALSE(ShownInHierarchy("BuyParticles/BuyParticle1"));
+    EXPECT_FALSE(ShownInHierarchy("BuyParticles/BuyParticle5"));
+    EXPECT_TRUE(ShownInHierarchy("BuyParticles/BuyParticle0"));
     EXPECT_EQ(SpotOf(0), -1);
     EXPECT_NEAR(glm::distance(CarObject(0).GetTransform().Position(), scenes::layout::kOpenWorldCars[0]), 0.0f, 0.01f);
   }
@@ -195,7 +195,7 @@ TEST_F(CarShopStartTest, ASpotTheSceneLacksLeavesTheCarWhereItStands) {
   Shop().carRandomPositions = few;
   for (int i = 0; i < 20; ++i) Shop().CheckUnlockCars();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no parking spot"));
-  EXPECT_FALSE(Shown("BuyParticles/BuyParticle0"));
+  EXPECT_FALSE(ShownInHierarchy("BuyParticles/BuyParticle0"));
 }
 
 class ShopZoneTest : public CarShopTest {
@@ -212,9 +212,9 @@ TEST_F(ShopZoneTest, GenericModeOpensThePanelOnTheFrameAfterThePlayerEnters) {
   int frames = 0;
   while (Zone(1).RunningRoutineCount() == 0 && frames++ < 10) engine_.Step();
   ASSERT_LT(frames, 10);
-  EXPECT_FALSE(Shown(kPanel));
+  EXPECT_FALSE(ShownInHierarchy(kPanel));
   engine_.Step();
-  EXPECT_TRUE(Shown(kPanel));
+  EXPECT_TRUE(ShownInHierarchy(kPanel));
   EXPECT_EQ(Shop().SelectedCar(), 1);
 }
 
@@ -223,36 +223,36 @@ TEST_F(ShopZoneTest, ALockedCarOffersItsBuyPanelAndNoWayInUntilItIsBought) {
   const glm::vec3 beside = CarObject(0).GetTransform().Position() + glm::vec3(2.5f, 0.0f, 0.0f);
   Put(At("Player"), beside);
   Wait(0.2);
-  EXPECT_FALSE(Shown(enter)) << "a locked car cannot be got into";
+  EXPECT_FALSE(ShownInHierarchy(enter)) << "a locked car cannot be got into";
   Put(At("Player"), ZoneCenter(0));
   Wait(0.2);
-  ASSERT_TRUE(Shown(kPanel));
+  ASSERT_TRUE(ShownInHierarchy(kPanel));
   Tap(kBuy);
   Wait(3.1);
   EXPECT_EQ(Unlock(0), 1);
   Tap(kPanel + "/CloseButton");
   Put(At("Player"), beside);
   Wait(0.2);
-  EXPECT_TRUE(Shown(enter)) << "bought: the enter button at the car";
+  EXPECT_TRUE(ShownInHierarchy(enter)) << "bought: the enter button at the car";
 }
 
 TEST_F(ShopZoneTest, OnlyThePlayerOpensAZone) {
   PutCar(0, ZoneCenter(0));
   PutCar(4, ZoneCenter(4));
   Wait(0.5);
-  EXPECT_FALSE(Shown(kPanel));
-  EXPECT_FALSE(Shown(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kPanel));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
 }
 
 TEST_F(ShopZoneTest, ActionModeOffersTheButtonInsideAndOpensThePanelWhenPressed) {
   ASSERT_EQ(Zone(4).mode, Mode::action);
   Put(At("Player"), ZoneCenter(4));
   Wait(0.1);
-  EXPECT_TRUE(Shown(kAction));
-  EXPECT_FALSE(Shown(kPanel));
+  EXPECT_TRUE(ShownInHierarchy(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kPanel));
   Put(At("Player"), kAway);
   Wait(0.1);
-  EXPECT_FALSE(Shown(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
   // Zone 3 and then zone 4: one listener, for the zone last entered.
   Put(At("Player"), ZoneCenter(3));
   Wait(0.1);
@@ -262,9 +262,9 @@ TEST_F(ShopZoneTest, ActionModeOffersTheButtonInsideAndOpensThePanelWhenPressed)
   Wait(0.1);
   EXPECT_EQ(At(kAction).GetComponent<engine::Button>()->OnClick.ListenerCount(), 1);
   Tap(kAction);
-  EXPECT_FALSE(Shown(kAction));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
   Wait(0.05);
-  EXPECT_TRUE(Shown(kPanel));
+  EXPECT_TRUE(ShownInHierarchy(kPanel));
   EXPECT_EQ(Shop().SelectedCar(), 4);
 }
 

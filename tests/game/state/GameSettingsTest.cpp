@@ -3,9 +3,9 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ProcessWideReset.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/flow/MainMenuManager.h"
 #include "game/state/ControllerSetting.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -29,37 +29,25 @@ const std::string kPanel = "Canvas/SettingsPanel";
 const std::vector<std::string> kQualityButtons = {"QualityLowButton", "QualityMediumButton", "QualityHighButton"};
 const std::vector<std::string> kControlButtons = {"TouchButton", "SteeringWheelButton"};
 
-// The process-wide state (the driving mode among it) starts and ends each test as in a new process.
-struct FreshProcess {
-  FreshProcess() { engine::ProcessWideReset::NewProcess(); }
-  ~FreshProcess() { engine::ProcessWideReset::NewProcess(); }
-};
-
 // A loaded menu: canvas, the settings button and panel, and the music object, which carries
 // a MainMenuManager unless told otherwise.
-struct Menu {
-  explicit Menu(bool with_manager = true) {
-    engine.RegisterScene("MainMenu", [this, with_manager](engine::Scene& scene) {
+struct Menu : testing::GameScene {
+  explicit Menu(bool with_manager = true) : GameScene(60.0, testing::Scenes::Own) {
+    engine_.RegisterScene("MainMenu", [this, with_manager](engine::Scene& scene) {
       engine::SceneObject& canvas = scenes::MakeCanvas(scene);
       engine::SceneObject& menu = scene.CreateObject("MainMenuManager");
       music = &menu.AddComponent<engine::AudioSource>(engine::AudioClip{"menu", 60.0}, true, true);
       if (with_manager) menu.AddComponent<MainMenuManager>();
       scenes::BuildSettingsPanel(canvas);
     });
-    engine.LoadSceneNow("MainMenu");
-    engine.Step();
+    engine_.LoadSceneNow("MainMenu");
+    engine_.Step();
   }
 
-  engine::SceneObject& At(const std::string& path) {
-    engine::SceneObject* object = engine.ActiveScene()->FindPath(path);
-    if (!object) throw std::runtime_error("no object at " + path);
-    return *object;
-  }
-  void Tap(const std::string& path) { EXPECT_EQ(At(path).GetComponent<engine::Button>()->Tap(), "") << path; }
   // Opens the panel and runs the frame in which it starts.
   void Open() {
     Tap("Canvas/SettingsButton");
-    engine.Step();
+    engine_.Step();
   }
   engine::Slider& Slider(const std::string& name) { return *At(kPanel + "/" + name).GetComponent<engine::Slider>(); }
   engine::SceneObject& QualityMark(int i) { return *At(kPanel + "/qualityBtns/" + kQualityButtons[i]).Child(1); }
@@ -72,9 +60,8 @@ struct Menu {
     for (int i = 0; i < 3; ++i) QualityMark(i).SetActive(true);
     for (int i = 0; i < 2; ++i) ControlMark(i).SetActive(true);
   }
-  engine::PreferenceStore& Prefs() { return engine.Preferences(); }
+  engine::PreferenceStore& Prefs() { return engine_.Preferences(); }
 
-  engine::Engine engine;
   engine::AudioSource* music = nullptr;
 };
 
@@ -105,7 +92,6 @@ TEST(GameSettings, OpeningThePanelAppliesTheStoredSettings) {
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FreshProcess fresh;
     Menu menu;
     if (c.quality) menu.Prefs().SetInt("Quality", *c.quality);
     if (c.controller) menu.Prefs().SetInt("Controller", *c.controller);
@@ -125,7 +111,6 @@ TEST(GameSettings, OpeningThePanelAppliesTheStoredSettings) {
 }
 
 TEST(GameSettings, HalfMusicAndHalfSoundPlayTheMenuMusicAtAQuarterAndSlidersActAtOnce) {
-  FreshProcess fresh;
   Menu menu;
   menu.Prefs().SetFloat("Music", 0.5f);
   menu.Prefs().SetFloat("Sound", 0.5f);
@@ -137,7 +122,7 @@ TEST(GameSettings, HalfMusicAndHalfSoundPlayTheMenuMusicAtAQuarterAndSlidersActA
   // Something else moves the volumes: the next frame puts the stored ones back.
   menu.music->SetVolume(1.0f);
   engine::MasterVolume::Set(1.0f);
-  menu.engine.Step();
+  menu.engine_.Step();
   EXPECT_FLOAT_EQ(menu.music->Loudness(), 0.25f);
 
   // A slider move is stored and heard before the next frame.
@@ -150,7 +135,6 @@ TEST(GameSettings, HalfMusicAndHalfSoundPlayTheMenuMusicAtAQuarterAndSlidersActA
 }
 
 TEST(GameSettings, ChoicesAreStoredWithoutMovingTheMarksOrApplyingTheQuality) {
-  FreshProcess fresh;
   Menu menu;
   menu.Open();
   const int level_in_force = engine::QualityLevel::Get();
@@ -162,7 +146,7 @@ TEST(GameSettings, ChoicesAreStoredWithoutMovingTheMarksOrApplyingTheQuality) {
   EXPECT_EQ(menu.Prefs().GetInt("Quality", -1), 4);
   menu.Tap(kPanel + "/qualityBtns/QualityMediumButton");
   EXPECT_EQ(menu.Prefs().GetInt("Quality", -1), 2);
-  menu.engine.Step();
+  menu.engine_.Step();
 
   EXPECT_EQ(menu.QualityMarks(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(menu.ControlMarks(), (std::vector<bool>{true, false}));
@@ -181,7 +165,6 @@ TEST(GameSettings, ChoicesAreStoredWithoutMovingTheMarksOrApplyingTheQuality) {
 }
 
 TEST(GameSettings, WithoutAMainMenuManagerOnlyTheMusicIsSkipped) {
-  FreshProcess fresh;
   Menu menu(/*with_manager=*/false);
   menu.Prefs().SetFloat("Music", 0.3f);
   menu.Prefs().SetFloat("Sound", 0.5f);
@@ -191,7 +174,7 @@ TEST(GameSettings, WithoutAMainMenuManagerOnlyTheMusicIsSkipped) {
 
   menu.Slider("MusicSlider").SetValue(0.2f);
   menu.Slider("SoundSlider").SetValue(0.8f);
-  menu.engine.Step();
+  menu.engine_.Step();
   EXPECT_FLOAT_EQ(menu.Prefs().GetFloat("Music", -1), 0.2f);
   EXPECT_FLOAT_EQ(menu.Prefs().GetFloat("Sound", -1), 0.8f);
   EXPECT_FLOAT_EQ(engine::MasterVolume::Get(), 0.8f);
@@ -199,14 +182,13 @@ TEST(GameSettings, WithoutAMainMenuManagerOnlyTheMusicIsSkipped) {
 }
 
 TEST(ControllerSetting, AMissingRootOrMarkStillAppliesTheMode) {
-  FreshProcess fresh;
   Menu menu;  // an engine and a store
   menu.Prefs().SetInt("Controller", 1);
   ApplyStoredController(nullptr);
   EXPECT_EQ(VehicleSettings::Mode(), MobileControlMode::SteeringWheel);
 
   // A root whose buttons carry no marks.
-  engine::SceneObject& root = menu.engine.ActiveScene()->CreateObject("controllerBtns");
+  engine::SceneObject& root = menu.engine_.ActiveScene()->CreateObject("controllerBtns");
   root.CreateChild("TouchButton");
   menu.Prefs().SetInt("Controller", 0);
   ApplyStoredController(&root);

@@ -4,7 +4,6 @@
 // play on from.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ProcessWideReset.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/FindInScene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameSceneFixture.h"
 #include "game/modes/GMLongDrive.h"
 #include "game/modes/GMOpenWorld.h"
 #include "game/vehicle/CarEnterExitController.h"
@@ -34,29 +34,8 @@ namespace {
 
 using engine::BodyConstraints;
 
-class CarEnterExitTest : public ::testing::Test {
+class CarEnterExitTest : public testing::GameSceneTest {
  protected:
-  CarEnterExitTest() {
-    engine::ProcessWideReset::NewProcess();
-    scenes::RegisterGameScenes(engine_);
-  }
-  ~CarEnterExitTest() override { engine::ProcessWideReset::NewProcess(); }
-
-  void Enter(const std::string& scene) {
-    engine::GameTime::SetScale(1.0f);
-    ASSERT_TRUE(engine_.LoadSceneNow(scene));
-    engine_.Step();
-  }
-  void Wait(double seconds) { engine_.StepSeconds(seconds); }
-
-  engine::SceneObject& At(const std::string& path) {
-    engine::SceneObject* object = engine_.ActiveScene()->FindPath(path);
-    if (!object) throw std::runtime_error("no object at " + path);
-    return *object;
-  }
-  engine::Button& ButtonAt(const std::string& path) { return *At(path).GetComponent<engine::Button>(); }
-  void Tap(const std::string& path) { EXPECT_EQ(ButtonAt(path).Tap(), "") << path; }
-
   GameModeManager& Manager() { return *engine::FindInScene::First<GameModeManager>(); }
   platform::VehicleController* Followed() {
     return Manager().vehicleCamera->GetComponent<platform::FollowCamera>()->followedVehicle.Get();
@@ -71,21 +50,19 @@ class CarEnterExitTest : public ::testing::Test {
     return Manager().miniMap->Child(0)->Child(1)->GetComponent<engine::Image>()->Enabled();
   }
   bool VehicleCameraShown() { return Manager().vehicleCamera->ActiveSelf(); }
-  bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
 
   // The long drive.
   CarEnterExitController& Controller() { return *At("PlayerCar").GetComponent<CarEnterExitController>(); }
   // The open world's car i.
   engine::SceneObject& Car(int i) { return At("Cars/Car" + std::to_string(i)); }
   PlayerCarEnterExitHelper& Helper(int i) { return *Car(i).GetComponent<PlayerCarEnterExitHelper>(); }
-
-  engine::Engine engine_;
 };
 
 // ---- the long drive ----
 
 TEST_F(CarEnterExitTest, GettingInSwapsTheHudAtOnceAndEverythingElseAfterTheSwitch) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   CarEnterExitController& car = Controller();
   // The player looks at the car from beside it: the pickup ray offers its enter button.
   const glm::vec3 car_at = At("PlayerCar").GetTransform().Position();
@@ -93,11 +70,11 @@ TEST_F(CarEnterExitTest, GettingInSwapsTheHudAtOnceAndEverythingElseAfterTheSwit
   Wait(0.05);
   engine::Camera::Main()->LookAt(car_at);
   Wait(0.05);
-  EXPECT_TRUE(Shown("Canvas/InventoryCanvas/CarEnterButton"));
+  EXPECT_TRUE(ShownSelf("Canvas/InventoryCanvas/CarEnterButton"));
   EXPECT_TRUE(car.isExit);
 
   Tap("Canvas/InventoryCanvas/CarEnterButton");
-  EXPECT_TRUE(Shown("Canvas/VehicleCanvas"));
+  EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas"));
   EXPECT_EQ(Manager().inventoryCanvas->Alpha(), 0.0f);
   EXPECT_FALSE(Manager().inventoryCanvas->BlocksInput());
   EXPECT_TRUE(car.isExit);
@@ -122,8 +99,8 @@ TEST_F(CarEnterExitTest, GettingInSwapsTheHudAtOnceAndEverythingElseAfterTheSwit
   EXPECT_EQ(Player().Parent(), &car.Owner());
   EXPECT_TRUE(PlayerBody().IsKinematic());
   EXPECT_EQ(PlayerBody().Constraints(), BodyConstraints::FreezePositionAndRotation);
-  EXPECT_TRUE(Shown("Canvas/VehicleCanvas/CarExitButton"));
-  EXPECT_FALSE(Shown("Canvas/InventoryCanvas/CarEnterButton"));
+  EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas/CarExitButton"));
+  EXPECT_FALSE(ShownSelf("Canvas/InventoryCanvas/CarEnterButton"));
   EXPECT_FALSE(MinimapImage());
   // The long drive leaves the car's body model alone.
   EXPECT_TRUE(car.Owner().Child(0)->ActiveSelf());
@@ -131,6 +108,7 @@ TEST_F(CarEnterExitTest, GettingInSwapsTheHudAtOnceAndEverythingElseAfterTheSwit
 
 TEST_F(CarEnterExitTest, GettingOutRunsItsThreeStepsAtOnceThenAtHalfASecondAndOneAndAHalf) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   CarEnterExitController& car = Controller();
   engine::SceneObject& carObject = car.Owner();
   platform::VehicleController& controller = *carObject.GetComponent<platform::VehicleController>();
@@ -161,10 +139,10 @@ TEST_F(CarEnterExitTest, GettingOutRunsItsThreeStepsAtOnceThenAtHalfASecondAndOn
   EXPECT_FALSE(controller.EngineRunning());
   EXPECT_TRUE(carObject.GetComponent<platform::MinimapMarker>()->IsActive());
   // The HUD swap waits for step 2.
-  EXPECT_TRUE(Shown("Canvas/VehicleCanvas"));
+  EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas"));
 
   Wait(0.5);
-  EXPECT_FALSE(Shown("Canvas/VehicleCanvas"));
+  EXPECT_FALSE(ShownSelf("Canvas/VehicleCanvas"));
   EXPECT_EQ(Manager().inventoryCanvas->Alpha(), 1.0f);
   EXPECT_TRUE(Manager().inventoryCanvas->BlocksInput());
   EXPECT_EQ(Player().Parent(), nullptr);
@@ -195,6 +173,7 @@ TEST_F(CarEnterExitTest, GettingInPlaysTheRadioEvenWhenItsButtonSwitchedItOff) {
 
 TEST_F(CarEnterExitTest, FlipKeepsTheHeadingLiftsTheCarAndReleasesItAtRestAQuarterSecondLater) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   CarEnterExitController& car = Controller();
   car.CarEnterFunction();
   Wait(0.3);
@@ -265,7 +244,7 @@ TEST_F(CarEnterExitTest, AnExitWithinTheSwitchEndsTheEntry) {
   EXPECT_EQ(Player().Parent(), nullptr);
   EXPECT_TRUE(PlayerCollider());
   EXPECT_FALSE(PlayerBody().IsKinematic());
-  EXPECT_FALSE(Shown("Canvas/VehicleCanvas"));
+  EXPECT_FALSE(ShownSelf("Canvas/VehicleCanvas"));
   EXPECT_EQ(Manager().inventoryCanvas->Alpha(), 1.0f);
 }
 
@@ -273,6 +252,7 @@ TEST_F(CarEnterExitTest, AnExitWithinTheSwitchEndsTheEntry) {
 // the exit's last steps must not disable the car or hide the exit button under the driver.
 TEST_F(CarEnterExitTest, GettingBackInDuringAnExitLeavesThePlayerDriving) {
   Enter("DesertDrive");
+  CloseInfoPanel();
   CarEnterExitController& car = Controller();
   engine::SceneObject& carObject = car.Owner();
   car.CarEnterFunction();
@@ -289,8 +269,8 @@ TEST_F(CarEnterExitTest, GettingBackInDuringAnExitLeavesThePlayerDriving) {
     EXPECT_TRUE(carObject.GetComponent<platform::VehicleController>()->Enabled());
     EXPECT_TRUE(carObject.GetComponent<platform::VehicleController>()->EngineRunning());
     EXPECT_EQ(carObject.GetComponent<engine::PhysicsBody>()->Constraints(), BodyConstraints::None);
-    EXPECT_TRUE(Shown("Canvas/VehicleCanvas"));
-    EXPECT_TRUE(Shown("Canvas/VehicleCanvas/CarExitButton"));
+    EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas"));
+    EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas/CarExitButton"));
     EXPECT_EQ(Manager().inventoryCanvas->Alpha(), 0.0f);
   }
 }
@@ -310,7 +290,7 @@ TEST_F(CarEnterExitTest, EnterFunctionRebindsTheSharedButtonToOneCarOnly) {
   EXPECT_EQ(enter.OnClick.SceneListenerCount(), sceneListeners);
 
   enter.Owner().SetActive(true);
-  enter.Tap();
+  Tap("Canvas/InventoryCanvas/CarEnterButton");
   Wait(0.2);
   EXPECT_EQ(Followed(), Car(2).GetComponent<platform::VehicleController>());
   EXPECT_EQ(Player().Parent(), &Car(2));
@@ -319,7 +299,7 @@ TEST_F(CarEnterExitTest, EnterFunctionRebindsTheSharedButtonToOneCarOnly) {
   // The exit button now serves the car entered, and getting out shows its body again.
   engine::Button& exit = ButtonAt("Canvas/VehicleCanvas/CarExitButton");
   EXPECT_EQ(exit.OnClick.ListenerCount(), 1);
-  exit.Tap();
+  Tap("Canvas/VehicleCanvas/CarExitButton");
   EXPECT_TRUE(Helper(2).isExit);
   EXPECT_TRUE(Car(2).Child(0)->ActiveSelf());
   const glm::vec3 offset = Player().GetTransform().Position() - Car(2).GetTransform().Position();
@@ -379,7 +359,7 @@ TEST_F(CarEnterExitTest, EnteringAnotherCarDuringAnExitReleasesTheCarLeft) {
   EXPECT_FALSE(Car(1).GetComponent<platform::VehicleController>()->Enabled());
   EXPECT_EQ(Player().Parent(), &Car(2));
   EXPECT_TRUE(Car(2).GetComponent<platform::VehicleController>()->Enabled());
-  EXPECT_TRUE(Shown("Canvas/VehicleCanvas/CarExitButton"));
+  EXPECT_TRUE(ShownSelf("Canvas/VehicleCanvas/CarExitButton"));
   // Car 1 still waits to be parked.
   EXPECT_TRUE(Helper(1).isExit);
 }
