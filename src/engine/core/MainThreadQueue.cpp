@@ -112,21 +112,25 @@ void MainThreadQueue::RunPosted(std::uint64_t defer_from, const std::function<bo
       slot_work[done++]();
       stop = held();
     }
+    std::vector<Entry> left;
+    for (size_t i = done; i < slot_work.size(); ++i) left.push_back({std::move(slot_work[i]), nullptr});
     running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(next));
-    for (size_t i = done; i < slot_work.size(); ++i) {
-      running_.insert(running_.begin() + static_cast<std::ptrdiff_t>(next + (i - done)),
-                      Entry{std::move(slot_work[i]), nullptr});
+    running_.insert(running_.begin() + static_cast<std::ptrdiff_t>(next), std::make_move_iterator(left.begin()),
+                    std::make_move_iterator(left.end()));
+  }
+  std::vector<Entry> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    if (next < running_.size()) {
+      // What was not run goes back before what was posted meanwhile.
+      std::vector<Entry> rest(std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(next)),
+                              std::make_move_iterator(running_.end()));
+      rest.insert(rest.end(), std::make_move_iterator(posted_.begin()), std::make_move_iterator(posted_.end()));
+      posted_.swap(rest);
+      if (closed_) dropped.swap(posted_);
     }
   }
-  std::lock_guard lock(mutex_);
-  if (next < running_.size()) {
-    // What was not run goes back before what was posted meanwhile.
-    std::vector<Entry> rest(std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(next)),
-                            std::make_move_iterator(running_.end()));
-    rest.insert(rest.end(), std::make_move_iterator(posted_.begin()), std::make_move_iterator(posted_.end()));
-    posted_.swap(rest);
-    if (closed_) posted_.clear();
-  }
+  // Destroyed outside the lock: a capture's destructor may post.
   running_.clear();
 }
 
