@@ -147,8 +147,12 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool membership_dirty = false;
+  physics_detail::SyncQueue queue;
+  // What one sync takes from the queue (kept apart: their capacity is reused).
+  physics_detail::SyncQueue taken;
   ContactTracker contacts;
   unsigned long long collider_serial = 0;
+  unsigned long long body_serial = 0;
   double accumulator = 0;
   long long steps = 0;
 
@@ -159,8 +163,23 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
-    for (auto& body : bodies) RemoveBody(*body);
-    for (auto& collider : colliders) RemoveStandalone(*collider);
+    for (auto& body : bodies) {
+      RemoveBody(*body);
+      Unlink(*body);
+    }
+    for (auto& collider : colliders) {
+      RemoveStandalone(*collider);
+      Unlink(*collider);
+    }
+  }
+
+  static void Unlink(ColliderEntry& entry) {
+    if (entry.component) entry.component->physics_entry_ = nullptr;
+    entry.component = nullptr;
+  }
+  static void Unlink(BodyEntry& entry) {
+    if (entry.component) entry.component->physics_entry_ = nullptr;
+    entry.component = nullptr;
   }
 
   // ---- membership: which colliders make up which body ----
@@ -403,10 +422,56 @@ struct PhysicsWorld::Impl {
 
   // ---- the frame ----
 
+  // Takes what scene code changed since the last sync. Entries nobody queued have nothing
+  // new; a change of membership (a collider or body added or gone, a trigger flag flipped)
+  // goes through every entry. Entries are taken in creation order, colliders first, as
+  // the Bullet world's order decides its results.
   void Sync() {
+    if (queue.colliders.empty() && queue.bodies.empty() && !membership_dirty) return;
+    std::swap(queue, taken);
+    bool everything = membership_dirty;
+    for (ColliderEntry* entry : taken.colliders) {
+      entry->queued = false;
+      const Collider* c = entry->handle.Get();
+      if (!c || c->IsTrigger() != entry->trigger) everything = true;
+    }
+    for (BodyEntry* body : taken.bodies) {
+      body->queued = false;
+      if (!body->handle) everything = true;
+    }
+    if (everything) {
+      taken.colliders.clear();
+      taken.bodies.clear();
+      SyncEverything();
+      return;
+    }
+    const auto by_serial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+    std::sort(taken.colliders.begin(), taken.colliders.end(), by_serial);
+    for (ColliderEntry* entry : taken.colliders) {
+      if (entry->body) {
+        // A part of a body: the body's sync sees to its shape.
+        if (!entry->body->queued) {
+          entry->body->queued = true;
+          taken.bodies.push_back(entry->body);
+        }
+      } else {
+        SyncStandalone(*entry, *entry->handle.Get());
+      }
+    }
+    std::sort(taken.bodies.begin(), taken.bodies.end(), by_serial);
+    for (BodyEntry* body : taken.bodies) {
+      body->queued = false;
+      SyncBody(*body, *body->handle.Get());
+    }
+    taken.colliders.clear();
+    taken.bodies.clear();
+  }
+
+  void SyncEverything() {
     std::erase_if(colliders, [&](std::unique_ptr<ColliderEntry>& entry) {
       if (entry->handle) return false;
       RemoveStandalone(*entry);
+      Unlink(*entry);
       if (entry->body) {
         entry->body->shape_dirty = true;
         membership_dirty = true;
@@ -417,6 +482,7 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [&](std::unique_ptr<BodyEntry>& body) {
       if (body->handle) return false;
       RemoveBody(*body);
+      Unlink(*body);
       // Its colliders outlive it: they stand on their own from now on.
       for (auto& entry : colliders) {
         if (entry->body == body.get()) entry->body = nullptr;
@@ -458,7 +524,13 @@ struct PhysicsWorld::Impl {
     const VehicleWheels* wheels = body.wheels.Get();
     if (!wheels) return;
     btRaycastVehicle& vehicle = *body.vehicle;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+    const bool same = body.inputs_applied && body.engine_force == wheels->EngineForce() &&
+                      body.brake == wheels->Brake() && body.steering == wheels->Steering();
+    body.inputs_applied = true;
+    body.engine_force = wheels->EngineForce();
+    body.brake = wheels->Brake();
+    body.steering = wheels->Steering();
+    for (int i = 0; !same && i < vehicle.getNumWheels(); ++i) {
       const WheelSpec& spec = wheels->Wheels()[static_cast<size_t>(i)];
       vehicle.applyEngineForce(spec.driven ? wheels->EngineForce() : 0.0f, i);
       // Bullet takes the brake as an impulse per step.
@@ -509,9 +581,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Add(Collider& collider) {
   auto entry = std::make_unique<ColliderEntry>();
   entry->handle = collider;
+  entry->component = &collider;
+  entry->queue = &impl_->queue;
   entry->serial = ++impl_->collider_serial;
   entry->shape = MakeShape(collider);
   entry->trigger = collider.IsTrigger();
+  collider.physics_entry_ = entry.get();
   impl_->colliders.push_back(std::move(entry));
   impl_->membership_dirty = true;
 }
@@ -519,6 +594,10 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Add(PhysicsBody& body) {
   auto entry = std::make_unique<BodyEntry>();
   entry->handle = body;
+  entry->component = &body;
+  entry->queue = &impl_->queue;
+  entry->serial = ++impl_->body_serial;
+  body.physics_entry_ = entry.get();
   impl_->bodies.push_back(std::move(entry));
   impl_->membership_dirty = true;
 }

@@ -26,10 +26,31 @@ void SceneObject::SetActive(bool active) {
   }
 }
 
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  TellWatchers(OwnerChange::Layer);
+}
+
+void SceneObject::PoseChanged() {
+  if (transform_.stale_) return;
+  transform_.stale_ = true;
+  TellWatchers(OwnerChange::WorldPose);
+  for (const auto& child : children_) child->PoseChanged();
+}
+
+void SceneObject::TellWatchers(OwnerChange change) {
+  if (watchers_ == 0) return;
+  for (const auto& c : components_) {
+    if (c->watches_owner_) c->OnOwnerChanged(change);
+  }
+}
+
 void SceneObject::RefreshActiveInHierarchy(bool parent_active) {
   const bool now = active_self_ && parent_active;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  TellWatchers(OwnerChange::ActiveInHierarchy);
   if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
   if (scene_->IsLive()) {
     // Indices, not iterators: a hook may add components or children.
@@ -133,6 +154,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     scene_->AdoptRoot(std::move(owned));
   }
   if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
+  PoseChanged();
 
   if (keep_world_pose) {
     transform_.SetPosition(world_position);

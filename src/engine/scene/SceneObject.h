@@ -37,7 +37,7 @@ class SceneObject final : public EngineObject {
   void SetTag(ObjectTag tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return active_self_; }
   bool ActiveInHierarchy() const { return active_in_hierarchy_; }
@@ -132,13 +132,18 @@ class SceneObject final : public EngineObject {
  private:
   friend class Scene;
   friend class Engine;
+  friend class Component;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
   // Recomputes the hierarchy flag below a change and runs the hooks of what changed.
   void RefreshActiveInHierarchy(bool parent_active);
   void SetSceneRecursive(Scene& scene);
   std::unique_ptr<SceneObject> DetachFromParent();
-
+  // The world pose of this object changed: its transform and its subtree go stale, and the
+  // watchers of each transform that went stale hear of it.
+  void PoseChanged();
+  void TellWatchers(OwnerChange change);
 
   std::string name_;
   ObjectTag tag_;
@@ -148,6 +153,7 @@ class SceneObject final : public EngineObject {
   bool destroy_requested_ = false;
   bool free_pending_ = false;  // torn down; leaves its parent in the frame's batch
   int child_walks_ = 0;
+  int watchers_ = 0;  // components that watch this object
   Scene* scene_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
