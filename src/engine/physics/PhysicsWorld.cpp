@@ -7,6 +7,7 @@
 // body entry), so contacts and ray hits map back to our colliders.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BackendAllocator.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -18,7 +19,6 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -46,15 +46,6 @@ constexpr int kMaskStatic = kGroupDynamic;
 constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic;
 
 constexpr float kUnlimitedRayLength = 1.0e5f;
-
-std::atomic<long long> g_backend_allocations{0};
-void* CountingAlloc(size_t size) {
-  g_backend_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-// Bullet's default allocator is malloc and free too, so blocks from before stay compatible.
-const bool g_counting_installed = (btAlignedAllocSetCustom(CountingAlloc, CountingFree), true);
 
 // Bullet skips pairs where both sides are static or kinematic; a kinematic body must still
 // meet trigger zones.
@@ -653,9 +644,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 glm::vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) { impl_->world.setGravity(ToBt(gravity)); }
 long long PhysicsWorld::StepCount() const { return impl_->steps; }
-long long PhysicsWorld::BackendAllocations() {
-  (void)g_counting_installed;
-  return g_backend_allocations.load(std::memory_order_relaxed);
-}
+long long PhysicsWorld::BackendAllocations() { return physics_detail::BackendHeapAllocations(); }
+long long PhysicsWorld::BackendReusedBlocks() { return physics_detail::BackendReusedBlocks(); }
 
 }  // namespace engine

@@ -56,8 +56,10 @@ class PhysicsWorld {
   // Fixed steps run since the world was made.
   long long StepCount() const;
   // Heap allocations the physics backend has made in this process (its own allocator, which
-  // a count of operator new does not see); for benchmarks.
+  // a count of operator new does not see), and the blocks it freed and took again without
+  // the heap; for benchmarks.
   static long long BackendAllocations();
+  static long long BackendReusedBlocks();
 
  private:
   struct Impl;
