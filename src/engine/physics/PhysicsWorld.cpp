@@ -64,6 +64,24 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 };
 
+// Bullet predicts the motion of every body each step, asleep or not. A sleeping body has no
+// velocity and nothing reads its prediction before it wakes (a woken body is predicted in the
+// step it moves), so only the awake ones are predicted here.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar step) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(step);
+      body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 // The wheels' rays: the nearest solid collider other than the chassis.
 class WheelRaycaster final : public btVehicleRaycaster {
  public:
@@ -133,7 +151,7 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
