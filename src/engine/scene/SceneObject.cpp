@@ -5,7 +5,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBehaviour.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -92,23 +91,15 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
   return current == this ? nullptr : const_cast<SceneObject*>(current);
 }
 
-int SceneObject::SiblingIndex() const {
-  if (!parent_) {
-    for (int i = 0; i < scene_->RootCount(); ++i) {
-      if (scene_->Root(i) == this) return i;
-    }
-    return -1;
-  }
-  for (int i = 0; i < parent_->ChildCount(); ++i) {
-    if (parent_->Child(i) == this) return i;
-  }
-  return -1;
+void SceneObject::NumberSiblings(std::vector<std::unique_ptr<SceneObject>>& list, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) list[i]->sibling_index_ = static_cast<int>(i);
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
   auto child = std::make_unique<SceneObject>(std::move(name), *scene_);
   child->parent_ = this;
   child->active_in_hierarchy_ = active_in_hierarchy_;
+  child->sibling_index_ = ChildCount();
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -116,9 +107,10 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   if (!parent_) return scene_->ReleaseRoot(*this);
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  siblings.erase(it);
+  const auto at = static_cast<size_t>(sibling_index_);
+  std::unique_ptr<SceneObject> owned = std::move(siblings[at]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+  NumberSiblings(siblings, at);
   parent_ = nullptr;
   return owned;
 }
@@ -147,6 +139,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
 
   std::unique_ptr<SceneObject> owned = DetachFromParent();
   if (parent) {
+    sibling_index_ = parent->ChildCount();
     parent->children_.push_back(std::move(owned));
     parent_ = parent;
     if (&parent->GetScene() != scene_) SetSceneRecursive(parent->GetScene());

@@ -49,7 +49,8 @@ class SceneObject final : public EngineObject {
   SceneObject* Child(int index) const;
   // A direct child by name, or a path of names separated by '/'.
   SceneObject* FindChild(std::string_view path) const;
-  int SiblingIndex() const;
+  // Its place among its parent's children (or the scene's roots).
+  int SiblingIndex() const { return sibling_index_; }
   SceneObject& CreateChild(std::string name);
   // Re-parents (nullptr: to the scene's roots), keeping the world pose unless told not to.
   // Refused, with an error in the log, while the engine walks the children of the old or the
@@ -140,6 +141,8 @@ class SceneObject final : public EngineObject {
   void RefreshActiveInHierarchy(bool parent_active);
   void SetSceneRecursive(Scene& scene);
   std::unique_ptr<SceneObject> DetachFromParent();
+  // Renumbers the sibling indices of `list` from `from` on, after it changed there.
+  static void NumberSiblings(std::vector<std::unique_ptr<SceneObject>>& list, size_t from = 0);
   // The world pose of this object changed: its transform and its subtree go stale, and the
   // watchers of each transform that went stale hear of it.
   void PoseChanged();
@@ -154,6 +157,7 @@ class SceneObject final : public EngineObject {
   bool free_pending_ = false;  // torn down; leaves its parent in the frame's batch
   int child_walks_ = 0;
   int watchers_ = 0;  // components that watch this object
+  int sibling_index_ = 0;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
