@@ -439,16 +439,16 @@ struct PhysicsWorld::Impl {
     if (queue.colliders.empty() && queue.bodies.empty() && !membership_dirty) return;
     std::swap(queue, taken);
     bool everything = membership_dirty;
-    for (ColliderEntry* entry : taken.colliders) {
-      entry->queued = false;
+    for (const ColliderEntry* entry : taken.colliders) {
       const Collider* c = entry->handle.Get();
       if (!c || c->IsTrigger() != entry->trigger) everything = true;
     }
-    for (BodyEntry* body : taken.bodies) {
-      body->queued = false;
+    for (const BodyEntry* body : taken.bodies) {
       if (!body->handle) everything = true;
     }
     if (everything) {
+      for (ColliderEntry* entry : taken.colliders) entry->queued = false;
+      for (BodyEntry* body : taken.bodies) body->queued = false;
       taken.colliders.clear();
       taken.bodies.clear();
       SyncEverything();
@@ -457,6 +457,7 @@ struct PhysicsWorld::Impl {
     const auto by_serial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
     std::sort(taken.colliders.begin(), taken.colliders.end(), by_serial);
     for (ColliderEntry* entry : taken.colliders) {
+      entry->queued = false;
       if (entry->body) {
         // A part of a body: the body's sync sees to its shape.
         if (!entry->body->queued) {
