@@ -11,6 +11,9 @@
 // world takes what scene code changed (transforms, which teleport bodies; enabled flags;
 // active objects; kinematic flags, constraints, velocities); after them it writes the
 // bodies' poses and velocities back and delivers the contacts (rules in PhysicsTypes.h).
+// Colliders and bodies tell the world of such changes as they are made (their own setters,
+// and their objects' pose, activity and layer, which they watch), so taking them costs what
+// changed, not the size of the scene.
 
 #include "engine/physics/PhysicsTypes.h"
 
