@@ -182,11 +182,9 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  static void Unlink(ColliderEntry& entry) {
-    if (entry.component) entry.component->physics_entry_ = nullptr;
-    entry.component = nullptr;
-  }
-  static void Unlink(BodyEntry& entry) {
+  // Cuts the link between an entry and its component (which may outlive the world).
+  template <typename Entry>
+  static void Unlink(Entry& entry) {
     if (entry.component) entry.component->physics_entry_ = nullptr;
     entry.component = nullptr;
   }

@@ -2,7 +2,6 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
-
 namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}

@@ -5,7 +5,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBehaviour.h"
 
-
 namespace engine {
 
 SceneObject::SceneObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene), transform_(*this) {}
