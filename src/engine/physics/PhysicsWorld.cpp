@@ -19,6 +19,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -144,14 +145,59 @@ btTransform CenterOffset(const Collider& collider) {
   return btTransform(btQuaternion::getIdentity(), ToBt(collider.Center()));
 }
 
+// The broadphase's cache of overlapping pairs, made with room for `pairs` (a power of two)
+// so that it does not grow while the scene runs. Its hash tables are made as Bullet makes
+// them when the cache grows, for an empty cache; the pairs' order does not depend on them.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  explicit PairCache(int pairs) {
+    getOverlappingPairArray().reserve(pairs);
+    m_hashTable.resize(pairs);
+    m_next.resize(pairs);
+    for (int i = 0; i < pairs; ++i) {
+      m_hashTable[i] = BT_NULL_PAIR;
+      m_next[i] = BT_NULL_PAIR;
+    }
+  }
+};
+
+// The Bullet world and what it runs on. Its pools of contact manifolds and collision
+// algorithms and its pair cache are sized for the scene it is made for (what does not fit
+// comes from the backend allocator).
+struct Backend {
+  explicit Backend(int pool_size)
+      : configuration(Construction(pool_size)), pairs(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pool_size)))) {
+    // Static colliders are moved only by scene code; the sync updates their bounds then.
+    world.setForceUpdateAllAabbs(false);
+  }
+  static btDefaultCollisionConstructionInfo Construction(int pool_size) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = pool_size;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pool_size;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  Dispatcher dispatcher{&configuration};
+  PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
+  btSequentialImpulseConstraintSolver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// Room for a manifold and an algorithm for every pair a body can make (with each other body
+// and each standalone collider) twice over, within bounds.
+int PoolSizeFor(size_t bodies, size_t colliders) {
+  const size_t pairs = bodies * (bodies + colliders);
+  return static_cast<int>(std::clamp<size_t>(2 * pairs, 64, 4096));
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
-  Dispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Made at the first sync, once the scene's builder has added its colliders and bodies.
+  std::unique_ptr<Backend> backend;
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
@@ -165,10 +211,11 @@ struct PhysicsWorld::Impl {
   double accumulator = 0;
   long long steps = 0;
 
-  Impl() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    // Static colliders are moved only by scene code; the sync updates their bounds then.
-    world.setForceUpdateAllAabbs(false);
+  btDiscreteDynamicsWorld& World() { return backend->world; }
+
+  void MakeBackend() {
+    backend = std::make_unique<Backend>(PoolSizeFor(bodies.size(), colliders.size()));
+    backend->world.setGravity(ToBt(gravity));
   }
 
   ~Impl() {
@@ -234,16 +281,16 @@ struct PhysicsWorld::Impl {
                                     CenterOffset(collider));
     entry.object->forceActivationState(ISLAND_SLEEPING);
     const bool trigger = collider.IsTrigger();
-    world.addCollisionObject(entry.object.get(), trigger ? kGroupTrigger : kGroupStatic,
+    World().addCollisionObject(entry.object.get(), trigger ? kGroupTrigger : kGroupStatic,
                              trigger ? kMaskTrigger : kMaskStatic);
-    world.updateSingleAabb(entry.object.get());
+    World().updateSingleAabb(entry.object.get());
     entry.in_world = true;
     entry.trigger = trigger;
   }
 
   void RemoveStandalone(ColliderEntry& entry) {
     if (!entry.in_world) return;
-    world.removeCollisionObject(entry.object.get());
+    World().removeCollisionObject(entry.object.get());
     entry.in_world = false;
     contacts.Forget(entry);
   }
@@ -262,7 +309,7 @@ struct PhysicsWorld::Impl {
     entry.position = position;
     entry.rotation = rotation;
     entry.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)) * CenterOffset(collider));
-    world.updateSingleAabb(entry.object.get());
+    World().updateSingleAabb(entry.object.get());
   }
 
   // ---- bodies ----
@@ -328,23 +375,23 @@ struct PhysicsWorld::Impl {
       rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       rigid.setGravity(btVector3(0, 0, 0));
     }
-    world.addRigidBody(&rigid, body.kinematic ? kGroupKinematic : kGroupDynamic,
+    World().addRigidBody(&rigid, body.kinematic ? kGroupKinematic : kGroupDynamic,
                        body.kinematic ? kMaskKinematic : kMaskDynamic);
-    if (body.vehicle) world.addAction(body.action.get());
+    if (body.vehicle) World().addAction(body.action.get());
     body.in_world = true;
   }
 
   void RemoveBody(BodyEntry& body) {
     if (!body.in_world) return;
-    if (body.vehicle) world.removeAction(body.action.get());
-    world.removeRigidBody(body.rigid.get());
+    if (body.vehicle) World().removeAction(body.action.get());
+    World().removeRigidBody(body.rigid.get());
     body.in_world = false;
     for (ColliderEntry* part : body.parts) contacts.Forget(*part);
   }
 
   void MakeVehicle(BodyEntry& body, VehicleWheels& wheels) {
     body.wheels = wheels;
-    body.raycaster = std::make_unique<WheelRaycaster>(world, *body.rigid);
+    body.raycaster = std::make_unique<WheelRaycaster>(World(), *body.rigid);
     btRaycastVehicle::btVehicleTuning tuning;
     const SuspensionSpec& s = wheels.Suspension();
     tuning.m_suspensionStiffness = s.stiffness;
@@ -434,6 +481,7 @@ struct PhysicsWorld::Impl {
   // goes through every entry. Entries are taken in creation order, colliders first, as
   // the Bullet world's order decides its results.
   void Sync() {
+    if (!backend) MakeBackend();
     if (queue.colliders.empty() && queue.bodies.empty() && !membership_dirty) return;
     std::swap(queue, taken);
     bool everything = membership_dirty;
@@ -627,9 +675,9 @@ void PhysicsWorld::Advance(double scaled_seconds, const std::function<void()>& b
     if (before_step) before_step();
     impl.Sync();
     impl.BeforeStep();
-    impl.world.stepSimulation(static_cast<btScalar>(kStepSeconds), 0, static_cast<btScalar>(kStepSeconds));
+    impl.World().stepSimulation(static_cast<btScalar>(kStepSeconds), 0, static_cast<btScalar>(kStepSeconds));
     ++impl.steps;
-    impl.contacts.Scan(impl.dispatcher);
+    impl.contacts.Scan(impl.backend->dispatcher);
   }
   impl.WriteBack();
   impl.contacts.Deliver();
@@ -644,7 +692,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction / length * reach);
   RayCallback callback(from, to, nullptr, filter);
-  impl_->world.rayTest(from, to, callback);
+  impl_->World().rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
   ColliderEntry* entry = physics_detail::ColliderOf(callback.m_collisionObject, callback.child_index);
   Collider* collider = entry ? entry->handle.Get() : nullptr;
@@ -658,8 +706,11 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   return hit;
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { impl_->world.setGravity(ToBt(gravity)); }
+glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  impl_->gravity = gravity;
+  if (impl_->backend) impl_->backend->world.setGravity(ToBt(gravity));
+}
 long long PhysicsWorld::StepCount() const { return impl_->steps; }
 long long PhysicsWorld::BackendAllocations() { return physics_detail::BackendHeapAllocations(); }
 long long PhysicsWorld::BackendReusedBlocks() { return physics_detail::BackendReusedBlocks(); }
