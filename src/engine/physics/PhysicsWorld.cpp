@@ -161,12 +161,29 @@ class PairCache final : public btHashedOverlappingPairCache {
   }
 };
 
+// The constraint solver, its working arrays made with room for every body touching four
+// things at four points each (the arrays keep their size once grown; only their capacity
+// is set here, which the solver's order does not depend on).
+class Solver final : public btSequentialImpulseConstraintSolver {
+ public:
+  explicit Solver(int bodies) {
+    const int contacts = 16 * bodies;
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+  }
+};
+
 // The Bullet world and what it runs on. Its pools of contact manifolds and collision
-// algorithms and its pair cache are sized for the scene it is made for (what does not fit
-// comes from the backend allocator).
+// algorithms, its pair cache and its solver are sized for the scene it is made for (what
+// does not fit comes from the backend allocator).
 struct Backend {
-  explicit Backend(int pool_size)
-      : configuration(Construction(pool_size)), pairs(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pool_size)))) {
+  Backend(int pool_size, int bodies)
+      : configuration(Construction(pool_size)),
+        pairs(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pool_size)))),
+        solver(bodies) {
     // Static colliders are moved only by scene code; the sync updates their bounds then.
     world.setForceUpdateAllAabbs(false);
   }
@@ -181,7 +198,7 @@ struct Backend {
   Dispatcher dispatcher{&configuration};
   PairCache pairs;
   btDbvtBroadphase broadphase{&pairs};
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
@@ -214,7 +231,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld& World() { return backend->world; }
 
   void MakeBackend() {
-    backend = std::make_unique<Backend>(PoolSizeFor(bodies.size(), colliders.size()));
+    backend = std::make_unique<Backend>(PoolSizeFor(bodies.size(), colliders.size()), static_cast<int>(bodies.size()));
     backend->world.setGravity(ToBt(gravity));
   }
 

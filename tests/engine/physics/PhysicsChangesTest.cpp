@@ -202,7 +202,7 @@ TEST_F(PhysicsChangesTest, PairsThatComeAndGoTakeNothingFromTheHeapOnceWarm) {
   pass(10.0f);
   pass(-10.0f);
   const long long before = PhysicsWorld::BackendAllocations();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 20; ++i) {
     pass(10.0f);
     pass(-10.0f);
   }
