@@ -1,6 +1,6 @@
 // The busiest frame of the game, in its fullest scenes: the open world (the manager, the HUD,
-// the character, every car, every mission with its trigger and outcome zones) with one car
-// driving, and the long drive while its car drives. For each: the cost of a frame against
+// the character, every car, every mission with its trigger and outcome zones) and the long
+// drive, each with its followed car driving and with every car at rest. For each: the cost of a frame against
 // its floor (one indirect call per live behaviour of the scene), heap allocations per steady
 // frame, ours and the physics backend's (there should be none), and simulated seconds per
 // wall second.
@@ -43,13 +43,13 @@ double FloorNanoseconds(size_t count) {
   return took.count() / kRounds;
 }
 
-void Run(benchmark::State& state, const std::string& scene) {
+void Run(benchmark::State& state, const std::string& scene, bool drives) {
   engine::Engine engine;
   scenes::RegisterGameScenes(engine);
   engine.LoadSceneNow(scene);
   // Past the Starts, the info panel and the cut-scenes: then the followed car drives in circles.
   engine.StepSeconds(10.0);
-  if (auto* car = engine::FindInScene::First<platform::VehicleController>()) {
+  if (auto* car = drives ? engine::FindInScene::First<platform::VehicleController>() : nullptr) {
     car->StartEngine();
     car->SetThrottle(0.6f);
     car->SetSteering(0.5f);
@@ -63,11 +63,15 @@ void Run(benchmark::State& state, const std::string& scene) {
   bench::MeasureSteadyFrames(state, engine);
 }
 
-void BM_BusiestFrameOpenWorld(benchmark::State& state) { Run(state, "OpenWorld"); }
-void BM_BusiestFrameLongDrive(benchmark::State& state) { Run(state, "DesertDrive"); }
+void BM_BusiestFrameOpenWorld(benchmark::State& state) { Run(state, "OpenWorld", true); }
+void BM_BusiestFrameOpenWorldAtRest(benchmark::State& state) { Run(state, "OpenWorld", false); }
+void BM_BusiestFrameLongDrive(benchmark::State& state) { Run(state, "DesertDrive", true); }
+void BM_BusiestFrameLongDriveAtRest(benchmark::State& state) { Run(state, "DesertDrive", false); }
 
 BENCHMARK(BM_BusiestFrameOpenWorld);
+BENCHMARK(BM_BusiestFrameOpenWorldAtRest);
 BENCHMARK(BM_BusiestFrameLongDrive);
+BENCHMARK(BM_BusiestFrameLongDriveAtRest);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 //   unload with cancels unloading n behaviours that each cancel their delayed calls as they go
 //   destroy in a frame  destroying n objects in one frame
 //   first of type       FindInScene::First<T> in a steady scene with n instances of T
+//   first after change  the first FindInScene::First<T> after the hierarchy changed, with n
+//                       sibling instances of T
 //   pending calls       a frame with n delayed calls pending (none due)
 
 #include "engine/core/Engine.h"
@@ -100,6 +102,22 @@ double FirstOfType(int n) {
          }) / kLookups;
 }
 
+double FirstAfterChange(int n) {
+  engine::Engine engine;
+  Register<Sought>(engine, n);
+  engine.LoadSceneNow("Bench");
+  engine.StepFrames(2);
+  // Each change makes the next lookup compare every instance's place in the hierarchy.
+  engine::SceneObject& toggled = *engine.ActiveScene()->Root(0)->Child(0);
+  constexpr int kLookups = 20;
+  return Seconds([&] {
+           for (int i = 0; i < kLookups; ++i) {
+             toggled.SetActive(i % 2 != 0);
+             if (!engine::FindInScene::First<Sought>()) std::abort();
+           }
+         }) / kLookups;
+}
+
 double PendingCalls(int n) {
   engine::Engine engine;
   Register<Cancelling>(engine, n);
@@ -122,6 +140,7 @@ int main() {
       {"unload with cancels", UnloadWithCancels, 4000},
       {"destroy in a frame", DestroyInAFrame, 4000},
       {"first of type", FirstOfType, 1000},
+      {"first after change", FirstAfterChange, 1000},
       {"pending calls (a frame)", PendingCalls, 4000},
   };
   fmt::print("{:<24} {:>8} {:>14} {:>12} {:>8}\n", "cost", "n", "time", "per item", "ratio");

@@ -1,7 +1,8 @@
-// The busiest game scene ("OpenWorld": the manager, the HUD, the character and six cars on
-// the road) with physics on: simulated seconds per wall second with every car at rest, and
-// while one drives in circles; heap allocations per steady frame, ours and the physics
-// backend's (there should be none).
+// The game scenes with physics on ("OpenWorld": the manager, the HUD, the character and six
+// cars on the road; "DesertDrive": the long drive's car, its road and fuel stations):
+// simulated seconds per wall second with every car at rest, and while one drives in
+// circles; heap allocations per steady frame, ours and the physics backend's (there should
+// be none), and the backend's blocks taken again from those it had freed.
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -12,14 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
-void Run(benchmark::State& state, bool one_drives) {
+void Run(benchmark::State& state, const std::string& scene, const char* car_path, bool one_drives) {
   engine::Engine engine;
   scenes::RegisterGameScenes(engine);
-  engine.LoadSceneNow("OpenWorld");
+  engine.LoadSceneNow(scene);
   if (one_drives) {
-    auto* car = engine.ActiveScene()->FindPath("Cars/Car0")->GetComponent<platform::VehicleController>();
+    auto* car = engine.ActiveScene()->FindPath(car_path)->GetComponent<platform::VehicleController>();
     car->StartEngine();
     car->SetThrottle(0.6f);
     car->SetSteering(0.5f);
@@ -29,11 +32,15 @@ void Run(benchmark::State& state, bool one_drives) {
   bench::MeasureSteadyFrames(state, engine);
 }
 
-void BM_OpenWorldAtRest(benchmark::State& state) { Run(state, false); }
-void BM_OpenWorldOneCarDriving(benchmark::State& state) { Run(state, true); }
+void BM_OpenWorldAtRest(benchmark::State& state) { Run(state, "OpenWorld", "Cars/Car0", false); }
+void BM_OpenWorldOneCarDriving(benchmark::State& state) { Run(state, "OpenWorld", "Cars/Car0", true); }
+void BM_DesertDriveAtRest(benchmark::State& state) { Run(state, "DesertDrive", "PlayerCar", false); }
+void BM_DesertDriveOneCarDriving(benchmark::State& state) { Run(state, "DesertDrive", "PlayerCar", true); }
 
 BENCHMARK(BM_OpenWorldAtRest);
 BENCHMARK(BM_OpenWorldOneCarDriving);
+BENCHMARK(BM_DesertDriveAtRest);
+BENCHMARK(BM_DesertDriveOneCarDriving);
 
 }  // namespace
 

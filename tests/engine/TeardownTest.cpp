@@ -262,5 +262,39 @@ TEST(Teardown, DestroyingEveryOtherSiblingKeepsTheOrderOfTheRest) {
   EXPECT_EQ(f.engine.Behaviours().size(), 4u);
 }
 
+// Each object knows its place among its siblings however the list changed, and the first of a
+// type follows that order.
+TEST(Teardown, SiblingIndicesFollowEveryChangeOfTheirList) {
+  EngineFixture f;
+  f.Scene("A", [](Scene& s) {
+    SceneObject& root = s.CreateObject("root");
+    for (int i = 0; i < 6; ++i) root.CreateChild(std::to_string(i)).AddComponent<Marker>(i);
+    s.CreateObject("other");
+  });
+  f.engine.LoadSceneNow("A");
+  Scene& scene = *f.engine.ActiveScene();
+  SceneObject& root = *scene.Root(0);
+  auto numbered = [&] {
+    for (int i = 0; i < root.ChildCount(); ++i) {
+      if (root.Child(i)->SiblingIndex() != i) return false;
+    }
+    for (int i = 0; i < scene.RootCount(); ++i) {
+      if (scene.Root(i)->SiblingIndex() != i) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(numbered());
+  Destroy(*root.Child(1));
+  f.engine.Step();
+  EXPECT_TRUE(numbered()) << "after a destroy";
+  root.Child(0)->SetParent(nullptr);  // out of the middle of one list, onto the end of another
+  EXPECT_TRUE(numbered()) << "after a re-parent";
+  EXPECT_EQ(FindInScene::First<Marker>()->id, 2);
+  root.SetParent(scene.FindPath("0"));  // the first root leaves the roots
+  EXPECT_TRUE(numbered()) << "after a root left";
+  EXPECT_EQ(scene.FindPath("0")->SiblingIndex(), 1);
+  EXPECT_EQ(FindInScene::First<Marker>()->id, 0) << "its new parent comes before it now";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -485,6 +485,7 @@ void Engine::FreeTornDown(std::vector<SceneObject*>& objects) {
       }
     }
     std::erase(list, nullptr);
+    SceneObject::NumberSiblings(list);
   };
   for (SceneObject* o : objects) {
     if (!o->free_pending_) continue;  // already taken with a sibling

@@ -35,7 +35,12 @@ class EngineObject {
  protected:
   friend class Engine;
   // Called by the engine when it tears the object down; handles test false from here on.
-  void MarkTornDown() { life_->target = nullptr; }
+  void MarkTornDown() {
+    life_->target = nullptr;
+    OnTornDown();
+  }
+  // Right after the handles went false (the object itself is freed later).
+  virtual void OnTornDown() {}
 
  private:
   std::shared_ptr<LifeToken> life_;

@@ -34,9 +34,21 @@ inline glm::quat FromBt(const btQuaternion& q) {
 }
 
 struct BodyEntry;
+struct ColliderEntry;
+
+// The entries that scene code changed since the world's last sync (their components queue
+// them as they change); a sync looks at these only.
+struct SyncQueue {
+  std::vector<ColliderEntry*> colliders;
+  std::vector<BodyEntry*> bodies;
+};
 
 struct ColliderEntry {
   Handle<Collider> handle;
+  // The component while it exists (torn down or not); it clears this as it goes.
+  Collider* component = nullptr;
+  SyncQueue* queue = nullptr;
+  bool queued = false;
   // Creation order: contacts name the earlier collider first, whatever the memory layout.
   unsigned long long serial = 0;
   std::unique_ptr<btCollisionShape> shape;
@@ -54,6 +66,12 @@ struct ColliderEntry {
 
 struct BodyEntry {
   Handle<PhysicsBody> handle;
+  // The component while it exists (torn down or not); it clears this as it goes.
+  PhysicsBody* component = nullptr;
+  SyncQueue* queue = nullptr;
+  bool queued = false;
+  // Creation order, which the sync keeps.
+  unsigned long long serial = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderEntry*> members;  // every collider of the body's object
@@ -75,7 +93,24 @@ struct BodyEntry {
   std::unique_ptr<btVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   std::unique_ptr<btActionInterface> action;
+  // The wheel inputs last handed to the vehicle.
+  float engine_force = 0.0f;
+  float brake = 0.0f;
+  float steering = 0.0f;
+  bool inputs_applied = false;
 };
+
+inline void QueueSync(ColliderEntry& entry) {
+  if (entry.queued) return;
+  entry.queued = true;
+  entry.queue->colliders.push_back(&entry);
+}
+
+inline void QueueSync(BodyEntry& entry) {
+  if (entry.queued) return;
+  entry.queued = true;
+  entry.queue->bodies.push_back(&entry);
+}
 
 // Our collider behind a Bullet object; `child` is the child shape of a body's compound.
 inline ColliderEntry* ColliderOf(const btCollisionObject* object, int child) {

@@ -15,16 +15,22 @@
 
 namespace engine {
 
+namespace physics_detail {
+struct ColliderEntry;
+}
+
 enum class ColliderShape { Box, Sphere, Capsule, Ground };
 
 class Collider : public Component {
  public:
+  ~Collider() override;
+
   ColliderShape Shape() const { return shape_; }
 
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   bool IsTrigger() const { return trigger_; }
-  void SetTrigger(bool trigger) { trigger_ = trigger; }
+  void SetTrigger(bool trigger);
   const glm::vec3& Center() const { return center_; }
   void SetCenter(const glm::vec3& center) { center_ = center; }
 
@@ -34,8 +40,17 @@ class Collider : public Component {
  protected:
   explicit Collider(ColliderShape shape) : shape_(shape) {}
   void OnAttached() override;
+  void OnOwnerChanged(OwnerChange) override { QueueSync(); }
+  void OnTornDown() override { QueueSync(); }
 
  private:
+  friend class PhysicsWorld;
+
+  // Tells the world that this collider has something new for its next sync.
+  void QueueSync();
+
+  // The world's entry for this collider, while both live (each side cuts the link as it goes).
+  physics_detail::ColliderEntry* physics_entry_ = nullptr;
   ColliderShape shape_;
   bool enabled_ = true;
   bool trigger_ = false;

@@ -20,15 +20,20 @@
 
 namespace engine {
 
+namespace physics_detail {
+struct BodyEntry;
+}
+
 class PhysicsBody : public Component {
  public:
   explicit PhysicsBody(float mass = 1.0f) : mass_(mass > 0 ? mass : 1.0f) {}
+  ~PhysicsBody() override;
 
   float Mass() const { return mass_; }
-  void SetMass(float mass) { mass_ = mass > 0 ? mass : mass_; }
+  void SetMass(float mass);
 
   bool IsKinematic() const { return kinematic_; }
-  void SetKinematic(bool kinematic) { kinematic_ = kinematic; }
+  void SetKinematic(bool kinematic);
 
   BodyConstraints Constraints() const { return constraints_; }
   void SetConstraints(BodyConstraints constraints);
@@ -41,9 +46,9 @@ class PhysicsBody : public Component {
 
   // Fraction of the speed lost per second to the air (0: none).
   float LinearDrag() const { return linear_drag_; }
-  void SetLinearDrag(float drag) { linear_drag_ = drag; }
+  void SetLinearDrag(float drag);
   bool UsesGravity() const { return uses_gravity_; }
-  void SetUsesGravity(bool uses) { uses_gravity_ = uses; }
+  void SetUsesGravity(bool uses);
 
   // Whether the body is in its world now (it has an enabled collider and an active object).
   bool InWorld() const { return in_world_; }
@@ -52,9 +57,17 @@ class PhysicsBody : public Component {
 
  protected:
   void OnAttached() override;
+  void OnOwnerChanged(OwnerChange) override { QueueSync(); }
+  void OnTornDown() override { QueueSync(); }
 
  private:
   friend class PhysicsWorld;
+
+  // Tells the world that this body has something new for its next sync.
+  void QueueSync();
+
+  // The world's entry for this body, while both live (each side cuts the link as it goes).
+  physics_detail::BodyEntry* physics_entry_ = nullptr;
 
   float mass_;
   bool kinematic_ = false;

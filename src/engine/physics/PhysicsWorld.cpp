@@ -7,6 +7,7 @@
 // body entry), so contacts and ray hits map back to our colliders.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BackendAllocator.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -18,7 +19,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
-#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -47,15 +48,6 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic;
 
 constexpr float kUnlimitedRayLength = 1.0e5f;
 
-std::atomic<long long> g_backend_allocations{0};
-void* CountingAlloc(size_t size) {
-  g_backend_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-// Bullet's default allocator is malloc and free too, so blocks from before stay compatible.
-const bool g_counting_installed = (btAlignedAllocSetCustom(CountingAlloc, CountingFree), true);
-
 // Bullet skips pairs where both sides are static or kinematic; a kinematic body must still
 // meet trigger zones.
 class Dispatcher final : public btCollisionDispatcher {
@@ -70,6 +62,24 @@ class Dispatcher final : public btCollisionDispatcher {
       return a->isActive() || b->isActive();
     }
     return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Bullet predicts the motion of every body each step, asleep or not. A sleeping body has no
+// velocity and nothing reads its prediction before it wakes (a woken body is predicted in the
+// step it moves), so only the awake ones are predicted here.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar step) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(step);
+      body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+    }
   }
 };
 
@@ -135,32 +145,112 @@ btTransform CenterOffset(const Collider& collider) {
   return btTransform(btQuaternion::getIdentity(), ToBt(collider.Center()));
 }
 
+// The broadphase's cache of overlapping pairs, made with room for `pairs` (a power of two)
+// so that it does not grow while the scene runs. Its hash tables are made as Bullet makes
+// them when the cache grows, for an empty cache; the pairs' order does not depend on them.
+class PairCache final : public btHashedOverlappingPairCache {
+ public:
+  explicit PairCache(int pairs) {
+    getOverlappingPairArray().reserve(pairs);
+    m_hashTable.resize(pairs);
+    m_next.resize(pairs);
+    for (int i = 0; i < pairs; ++i) {
+      m_hashTable[i] = BT_NULL_PAIR;
+      m_next[i] = BT_NULL_PAIR;
+    }
+  }
+};
+
+// The constraint solver, its working arrays made with room for every body touching four
+// things at four points each (the arrays keep their size once grown; only their capacity
+// is set here, which the solver's order does not depend on).
+class Solver final : public btSequentialImpulseConstraintSolver {
+ public:
+  explicit Solver(int bodies) {
+    const int contacts = 16 * bodies;
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+  }
+};
+
+// The Bullet world and what it runs on. Its pools of contact manifolds and collision
+// algorithms, its pair cache and its solver are sized for the scene it is made for (what
+// does not fit comes from the backend allocator).
+struct Backend {
+  Backend(int pool_size, int bodies)
+      : configuration(Construction(pool_size)),
+        pairs(static_cast<int>(std::bit_ceil(static_cast<unsigned>(pool_size)))),
+        solver(bodies) {
+    // Static colliders are moved only by scene code; the sync updates their bounds then.
+    world.setForceUpdateAllAabbs(false);
+  }
+  static btDefaultCollisionConstructionInfo Construction(int pool_size) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = pool_size;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pool_size;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration configuration;
+  Dispatcher dispatcher{&configuration};
+  PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
+  Solver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// Room for a manifold and an algorithm for every pair a body can make (with each other body
+// and each standalone collider) twice over, within bounds.
+int PoolSizeFor(size_t bodies, size_t colliders) {
+  const size_t pairs = bodies * (bodies + colliders);
+  return static_cast<int>(std::clamp<size_t>(2 * pairs, 64, 4096));
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
-  Dispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Made at the first sync, once the scene's builder has added its colliders and bodies.
+  std::unique_ptr<Backend> backend;
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   bool membership_dirty = false;
+  physics_detail::SyncQueue queue;
+  // What one sync takes from the queue (kept apart: their capacity is reused).
+  physics_detail::SyncQueue taken;
   ContactTracker contacts;
   unsigned long long collider_serial = 0;
+  unsigned long long body_serial = 0;
   double accumulator = 0;
   long long steps = 0;
 
-  Impl() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    // Static colliders are moved only by scene code; the sync updates their bounds then.
-    world.setForceUpdateAllAabbs(false);
+  btDiscreteDynamicsWorld& World() { return backend->world; }
+
+  void MakeBackend() {
+    backend = std::make_unique<Backend>(PoolSizeFor(bodies.size(), colliders.size()), static_cast<int>(bodies.size()));
+    backend->world.setGravity(ToBt(gravity));
   }
 
   ~Impl() {
-    for (auto& body : bodies) RemoveBody(*body);
-    for (auto& collider : colliders) RemoveStandalone(*collider);
+    for (auto& body : bodies) {
+      RemoveBody(*body);
+      Unlink(*body);
+    }
+    for (auto& collider : colliders) {
+      RemoveStandalone(*collider);
+      Unlink(*collider);
+    }
+  }
+
+  // Cuts the link between an entry and its component (which may outlive the world).
+  template <typename Entry>
+  static void Unlink(Entry& entry) {
+    if (entry.component) entry.component->physics_entry_ = nullptr;
+    entry.component = nullptr;
   }
 
   // ---- membership: which colliders make up which body ----
@@ -208,16 +298,16 @@ struct PhysicsWorld::Impl {
                                     CenterOffset(collider));
     entry.object->forceActivationState(ISLAND_SLEEPING);
     const bool trigger = collider.IsTrigger();
-    world.addCollisionObject(entry.object.get(), trigger ? kGroupTrigger : kGroupStatic,
+    World().addCollisionObject(entry.object.get(), trigger ? kGroupTrigger : kGroupStatic,
                              trigger ? kMaskTrigger : kMaskStatic);
-    world.updateSingleAabb(entry.object.get());
+    World().updateSingleAabb(entry.object.get());
     entry.in_world = true;
     entry.trigger = trigger;
   }
 
   void RemoveStandalone(ColliderEntry& entry) {
     if (!entry.in_world) return;
-    world.removeCollisionObject(entry.object.get());
+    World().removeCollisionObject(entry.object.get());
     entry.in_world = false;
     contacts.Forget(entry);
   }
@@ -236,7 +326,7 @@ struct PhysicsWorld::Impl {
     entry.position = position;
     entry.rotation = rotation;
     entry.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)) * CenterOffset(collider));
-    world.updateSingleAabb(entry.object.get());
+    World().updateSingleAabb(entry.object.get());
   }
 
   // ---- bodies ----
@@ -302,23 +392,23 @@ struct PhysicsWorld::Impl {
       rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       rigid.setGravity(btVector3(0, 0, 0));
     }
-    world.addRigidBody(&rigid, body.kinematic ? kGroupKinematic : kGroupDynamic,
+    World().addRigidBody(&rigid, body.kinematic ? kGroupKinematic : kGroupDynamic,
                        body.kinematic ? kMaskKinematic : kMaskDynamic);
-    if (body.vehicle) world.addAction(body.action.get());
+    if (body.vehicle) World().addAction(body.action.get());
     body.in_world = true;
   }
 
   void RemoveBody(BodyEntry& body) {
     if (!body.in_world) return;
-    if (body.vehicle) world.removeAction(body.action.get());
-    world.removeRigidBody(body.rigid.get());
+    if (body.vehicle) World().removeAction(body.action.get());
+    World().removeRigidBody(body.rigid.get());
     body.in_world = false;
     for (ColliderEntry* part : body.parts) contacts.Forget(*part);
   }
 
   void MakeVehicle(BodyEntry& body, VehicleWheels& wheels) {
     body.wheels = wheels;
-    body.raycaster = std::make_unique<WheelRaycaster>(world, *body.rigid);
+    body.raycaster = std::make_unique<WheelRaycaster>(World(), *body.rigid);
     btRaycastVehicle::btVehicleTuning tuning;
     const SuspensionSpec& s = wheels.Suspension();
     tuning.m_suspensionStiffness = s.stiffness;
@@ -403,10 +493,58 @@ struct PhysicsWorld::Impl {
 
   // ---- the frame ----
 
+  // Takes what scene code changed since the last sync. Entries nobody queued have nothing
+  // new; a change of membership (a collider or body added or gone, a trigger flag flipped)
+  // goes through every entry. Entries are taken in creation order, colliders first, as
+  // the Bullet world's order decides its results.
   void Sync() {
+    if (!backend) MakeBackend();
+    if (queue.colliders.empty() && queue.bodies.empty() && !membership_dirty) return;
+    std::swap(queue, taken);
+    bool everything = membership_dirty;
+    for (const ColliderEntry* entry : taken.colliders) {
+      const Collider* c = entry->handle.Get();
+      if (!c || c->IsTrigger() != entry->trigger) everything = true;
+    }
+    for (const BodyEntry* body : taken.bodies) {
+      if (!body->handle) everything = true;
+    }
+    if (everything) {
+      for (ColliderEntry* entry : taken.colliders) entry->queued = false;
+      for (BodyEntry* body : taken.bodies) body->queued = false;
+      taken.colliders.clear();
+      taken.bodies.clear();
+      SyncEverything();
+      return;
+    }
+    const auto by_serial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+    std::sort(taken.colliders.begin(), taken.colliders.end(), by_serial);
+    for (ColliderEntry* entry : taken.colliders) {
+      entry->queued = false;
+      if (entry->body) {
+        // A part of a body: the body's sync sees to its shape.
+        if (!entry->body->queued) {
+          entry->body->queued = true;
+          taken.bodies.push_back(entry->body);
+        }
+      } else {
+        SyncStandalone(*entry, *entry->handle.Get());
+      }
+    }
+    std::sort(taken.bodies.begin(), taken.bodies.end(), by_serial);
+    for (BodyEntry* body : taken.bodies) {
+      body->queued = false;
+      SyncBody(*body, *body->handle.Get());
+    }
+    taken.colliders.clear();
+    taken.bodies.clear();
+  }
+
+  void SyncEverything() {
     std::erase_if(colliders, [&](std::unique_ptr<ColliderEntry>& entry) {
       if (entry->handle) return false;
       RemoveStandalone(*entry);
+      Unlink(*entry);
       if (entry->body) {
         entry->body->shape_dirty = true;
         membership_dirty = true;
@@ -417,6 +555,7 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [&](std::unique_ptr<BodyEntry>& body) {
       if (body->handle) return false;
       RemoveBody(*body);
+      Unlink(*body);
       // Its colliders outlive it: they stand on their own from now on.
       for (auto& entry : colliders) {
         if (entry->body == body.get()) entry->body = nullptr;
@@ -458,7 +597,13 @@ struct PhysicsWorld::Impl {
     const VehicleWheels* wheels = body.wheels.Get();
     if (!wheels) return;
     btRaycastVehicle& vehicle = *body.vehicle;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+    const bool same = body.inputs_applied && body.engine_force == wheels->EngineForce() &&
+                      body.brake == wheels->Brake() && body.steering == wheels->Steering();
+    body.inputs_applied = true;
+    body.engine_force = wheels->EngineForce();
+    body.brake = wheels->Brake();
+    body.steering = wheels->Steering();
+    for (int i = 0; !same && i < vehicle.getNumWheels(); ++i) {
       const WheelSpec& spec = wheels->Wheels()[static_cast<size_t>(i)];
       vehicle.applyEngineForce(spec.driven ? wheels->EngineForce() : 0.0f, i);
       // Bullet takes the brake as an impulse per step.
@@ -509,9 +654,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Add(Collider& collider) {
   auto entry = std::make_unique<ColliderEntry>();
   entry->handle = collider;
+  entry->component = &collider;
+  entry->queue = &impl_->queue;
   entry->serial = ++impl_->collider_serial;
   entry->shape = MakeShape(collider);
   entry->trigger = collider.IsTrigger();
+  collider.physics_entry_ = entry.get();
   impl_->colliders.push_back(std::move(entry));
   impl_->membership_dirty = true;
 }
@@ -519,6 +667,10 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Add(PhysicsBody& body) {
   auto entry = std::make_unique<BodyEntry>();
   entry->handle = body;
+  entry->component = &body;
+  entry->queue = &impl_->queue;
+  entry->serial = ++impl_->body_serial;
+  body.physics_entry_ = entry.get();
   impl_->bodies.push_back(std::move(entry));
   impl_->membership_dirty = true;
 }
@@ -540,9 +692,9 @@ void PhysicsWorld::Advance(double scaled_seconds, const std::function<void()>& b
     if (before_step) before_step();
     impl.Sync();
     impl.BeforeStep();
-    impl.world.stepSimulation(static_cast<btScalar>(kStepSeconds), 0, static_cast<btScalar>(kStepSeconds));
+    impl.World().stepSimulation(static_cast<btScalar>(kStepSeconds), 0, static_cast<btScalar>(kStepSeconds));
     ++impl.steps;
-    impl.contacts.Scan(impl.dispatcher);
+    impl.contacts.Scan(impl.backend->dispatcher);
   }
   impl.WriteBack();
   impl.contacts.Deliver();
@@ -557,7 +709,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction / length * reach);
   RayCallback callback(from, to, nullptr, filter);
-  impl_->world.rayTest(from, to, callback);
+  impl_->World().rayTest(from, to, callback);
   if (!callback.hasHit()) return std::nullopt;
   ColliderEntry* entry = physics_detail::ColliderOf(callback.m_collisionObject, callback.child_index);
   Collider* collider = entry ? entry->handle.Get() : nullptr;
@@ -571,12 +723,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   return hit;
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { impl_->world.setGravity(ToBt(gravity)); }
-long long PhysicsWorld::StepCount() const { return impl_->steps; }
-long long PhysicsWorld::BackendAllocations() {
-  (void)g_counting_installed;
-  return g_backend_allocations.load(std::memory_order_relaxed);
+glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  impl_->gravity = gravity;
+  if (impl_->backend) impl_->backend->world.setGravity(ToBt(gravity));
 }
+long long PhysicsWorld::StepCount() const { return impl_->steps; }
+long long PhysicsWorld::BackendAllocations() { return physics_detail::BackendHeapAllocations(); }
+long long PhysicsWorld::BackendReusedBlocks() { return physics_detail::BackendReusedBlocks(); }
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 // world takes what scene code changed (transforms, which teleport bodies; enabled flags;
 // active objects; kinematic flags, constraints, velocities); after them it writes the
 // bodies' poses and velocities back and delivers the contacts (rules in PhysicsTypes.h).
+// Colliders and bodies tell the world of such changes as they are made (their own setters,
+// and their objects' pose, activity and layer, which they watch), so taking them costs what
+// changed, not the size of the scene.
 
 #include "engine/physics/PhysicsTypes.h"
 
@@ -56,8 +59,10 @@ class PhysicsWorld {
   // Fixed steps run since the world was made.
   long long StepCount() const;
   // Heap allocations the physics backend has made in this process (its own allocator, which
-  // a count of operator new does not see); for benchmarks.
+  // a count of operator new does not see), and the blocks it freed and took again without
+  // the heap; for benchmarks.
   static long long BackendAllocations();
+  static long long BackendReusedBlocks();
 
  private:
   struct Impl;

@@ -29,7 +29,7 @@ void DelayedCallQueue::Add(SceneBehaviour& owner, std::string_view method, doubl
     calls_[static_cast<size_t>(head->second)].prev = slot;
     head->second = slot;
   }
-  HeapPush(slot);
+  heap_.Push(slot);
 }
 
 int DelayedCallQueue::HeadOf(const SceneBehaviour& owner) const {
@@ -39,7 +39,7 @@ int DelayedCallQueue::HeadOf(const SceneBehaviour& owner) const {
 
 void DelayedCallQueue::Remove(int slot) {
   Call& call = calls_[static_cast<size_t>(slot)];
-  HeapRemove(slot);
+  heap_.Remove(slot);
   if (call.prev >= 0) {
     calls_[static_cast<size_t>(call.prev)].next = call.next;
   } else if (call.next >= 0) {
@@ -97,7 +97,7 @@ bool DelayedCallQueue::HasPending(const SceneBehaviour& owner, std::string_view 
 
 int DelayedCallQueue::PendingCount() const {
   int count = 0;
-  for (int slot : heap_) count += calls_[static_cast<size_t>(slot)].owner ? 1 : 0;
+  for (int slot : heap_.Items()) count += calls_[static_cast<size_t>(slot)].owner ? 1 : 0;
   return count;
 }
 
@@ -105,21 +105,21 @@ void DelayedCallQueue::FireDue() {
   const long long frame = clock_.FrameCount();
   due_.clear();
   later_.clear();
-  while (!heap_.empty()) {
-    const int slot = heap_.front();
+  while (!heap_.Empty()) {
+    const int slot = heap_.Top();
     Call& call = calls_[static_cast<size_t>(slot)];
     if (!clock_.Reached(call.due)) break;
     if (!call.owner) {
       Remove(slot);  // its behaviour is gone
     } else if (call.frame >= frame) {
-      HeapRemove(slot);  // made in this frame: back in once the due ones are out
+      heap_.Remove(slot);  // made in this frame: back in once the due ones are out
       later_.push_back(slot);
     } else {
-      HeapRemove(slot);
+      heap_.Remove(slot);
       due_.emplace_back(call.serial, slot);
     }
   }
-  for (int slot : later_) HeapPush(slot);
+  for (int slot : later_) heap_.Push(slot);
   std::sort(due_.begin(), due_.end());
   for (const auto& [serial, slot] : due_) {
     // A call run before this one may have cancelled it (its slot freed, maybe reused).
@@ -131,63 +131,6 @@ void DelayedCallQueue::FireDue() {
     if (owner) owner->CallByName(running_method_);
   }
   due_.clear();
-}
-
-// ---- the heap: min on (due, serial); each call knows its position ----
-
-bool DelayedCallQueue::Before(int a, int b) const {
-  const Call& x = calls_[static_cast<size_t>(a)];
-  const Call& y = calls_[static_cast<size_t>(b)];
-  if (x.due != y.due) return x.due < y.due;
-  return x.serial < y.serial;
-}
-
-void DelayedCallQueue::Place(size_t i, int slot) {
-  heap_[i] = slot;
-  calls_[static_cast<size_t>(slot)].heap = static_cast<int>(i);
-}
-
-void DelayedCallQueue::HeapPush(int slot) {
-  heap_.push_back(slot);
-  SiftUp(heap_.size() - 1);
-}
-
-void DelayedCallQueue::HeapRemove(int slot) {
-  Call& call = calls_[static_cast<size_t>(slot)];
-  if (call.heap < 0) return;
-  const size_t i = static_cast<size_t>(call.heap);
-  call.heap = -1;
-  const int last = heap_.back();
-  heap_.pop_back();
-  if (i == heap_.size()) return;
-  Place(i, last);
-  SiftUp(i);
-  SiftDown(static_cast<size_t>(calls_[static_cast<size_t>(last)].heap));
-}
-
-void DelayedCallQueue::SiftUp(size_t i) {
-  const int slot = heap_[i];
-  while (i > 0) {
-    const size_t up = (i - 1) / 2;
-    if (!Before(slot, heap_[up])) break;
-    Place(i, heap_[up]);
-    i = up;
-  }
-  Place(i, slot);
-}
-
-void DelayedCallQueue::SiftDown(size_t i) {
-  const int slot = heap_[i];
-  const size_t n = heap_.size();
-  for (;;) {
-    size_t best = 2 * i + 1;
-    if (best >= n) break;
-    if (best + 1 < n && Before(heap_[best + 1], heap_[best])) ++best;
-    if (!Before(heap_[best], slot)) break;
-    Place(i, heap_[best]);
-    i = best;
-  }
-  Place(i, slot);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Handle.h"
+#include "engine/core/IndexedHeap.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ class SceneBehaviour;
 
 class DelayedCallQueue {
  public:
-  explicit DelayedCallQueue(const Clock& clock) : clock_(clock) {}
+  explicit DelayedCallQueue(const Clock& clock) : clock_(clock), heap_(HeapOrder{&calls_}) {}
+  DelayedCallQueue(const DelayedCallQueue&) = delete;
+  DelayedCallQueue& operator=(const DelayedCallQueue&) = delete;
 
   void Add(SceneBehaviour& owner, std::string_view method, double seconds);
   // Keeps one pending call of `method` by `owner`, the sooner of the one pending and one
@@ -48,19 +51,24 @@ class DelayedCallQueue {
     int prev = -1;  // the owner's list
     int next = -1;
   };
-  bool Before(int a, int b) const;
-  void HeapPush(int slot);
-  void HeapRemove(int slot);
-  void SiftUp(size_t i);
-  void SiftDown(size_t i);
-  void Place(size_t i, int slot);
+  // The heap holds slots, least (due, serial) first.
+  struct HeapOrder {
+    std::vector<Call>* calls;
+    bool Before(int a, int b) const {
+      const Call& x = (*calls)[static_cast<size_t>(a)];
+      const Call& y = (*calls)[static_cast<size_t>(b)];
+      if (x.due != y.due) return x.due < y.due;
+      return x.serial < y.serial;
+    }
+    int& Position(int slot) const { return (*calls)[static_cast<size_t>(slot)].heap; }
+  };
   void Remove(int slot);
   int HeadOf(const SceneBehaviour& owner) const;
 
   const Clock& clock_;
   std::vector<Call> calls_;
   std::vector<int> free_;
-  std::vector<int> heap_;
+  IndexedHeap<int, HeapOrder> heap_;
   std::unordered_map<const SceneBehaviour*, int> heads_;
   unsigned long long serial_ = 0;
   // Reused each frame.

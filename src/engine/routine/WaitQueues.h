@@ -3,6 +3,7 @@
 // records its position there (`RoutinePromise::slot`), so leaving a queue is O(1) or
 // O(log n); none of them is walked to find who is due, except the conditions.
 
+#include "engine/core/IndexedHeap.h"
 #include "engine/routine/TimedRoutine.h"
 
 #include <vector>
@@ -37,61 +38,23 @@ class RoutineBag {
   std::vector<RoutinePromise*> items_;
 };
 
-// Routines waiting on a deadline: a binary min-heap on (deadline, start order).
+// Routines waiting on a deadline: a min-heap on (deadline, start order).
 class TimerQueue {
  public:
-  bool Empty() const { return heap_.empty(); }
-  RoutinePromise& Top() const { return *heap_.front(); }
-  void Add(RoutinePromise& p) {
-    p.slot = static_cast<int>(heap_.size());
-    heap_.push_back(&p);
-    SiftUp(heap_.size() - 1);
-  }
-  void Remove(RoutinePromise& p) {
-    const size_t i = static_cast<size_t>(p.slot);
-    p.slot = -1;
-    RoutinePromise* last = heap_.back();
-    heap_.pop_back();
-    if (i == heap_.size()) return;
-    heap_[i] = last;
-    last->slot = static_cast<int>(i);
-    SiftUp(i);
-    SiftDown(static_cast<size_t>(last->slot));
-  }
+  bool Empty() const { return heap_.Empty(); }
+  RoutinePromise& Top() const { return *heap_.Top(); }
+  void Add(RoutinePromise& p) { heap_.Push(&p); }
+  void Remove(RoutinePromise& p) { heap_.Remove(&p); }
 
  private:
-  static bool Before(const RoutinePromise* a, const RoutinePromise* b) {
-    if (a->deadline != b->deadline) return a->deadline < b->deadline;
-    return a->serial < b->serial;
-  }
-  void Place(size_t i, RoutinePromise* p) {
-    heap_[i] = p;
-    p->slot = static_cast<int>(i);
-  }
-  void SiftUp(size_t i) {
-    RoutinePromise* p = heap_[i];
-    while (i > 0) {
-      const size_t up = (i - 1) / 2;
-      if (!Before(p, heap_[up])) break;
-      Place(i, heap_[up]);
-      i = up;
+  struct Order {
+    static bool Before(const RoutinePromise* a, const RoutinePromise* b) {
+      if (a->deadline != b->deadline) return a->deadline < b->deadline;
+      return a->serial < b->serial;
     }
-    Place(i, p);
-  }
-  void SiftDown(size_t i) {
-    RoutinePromise* p = heap_[i];
-    const size_t n = heap_.size();
-    for (;;) {
-      size_t best = 2 * i + 1;
-      if (best >= n) break;
-      if (best + 1 < n && Before(heap_[best + 1], heap_[best])) ++best;
-      if (!Before(heap_[best], p)) break;
-      Place(i, heap_[best]);
-      i = best;
-    }
-    Place(i, p);
-  }
-  std::vector<RoutinePromise*> heap_;
+    static int& Position(RoutinePromise* p) { return p->slot; }
+  };
+  IndexedHeap<RoutinePromise*, Order> heap_;
 };
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
@@ -20,6 +18,7 @@ void Scene::StepPhysics(double scaled_seconds, const std::function<void()>& befo
 
 SceneObject& Scene::CreateObject(std::string name) {
   roots_.push_back(std::make_unique<SceneObject>(std::move(name), *this));
+  roots_.back()->sibling_index_ = RootCount() - 1;
   return *roots_.back();
 }
 
@@ -39,13 +38,17 @@ SceneObject* Scene::FindPath(std::string_view path) const {
   return nullptr;
 }
 
-void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
+  object->sibling_index_ = RootCount();
+  roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
-  if (it == roots_.end()) return nullptr;
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  roots_.erase(it);
+  const auto at = static_cast<size_t>(object.sibling_index_);
+  if (object.parent_ || at >= roots_.size() || roots_[at].get() != &object) return nullptr;
+  std::unique_ptr<SceneObject> owned = std::move(roots_[at]);
+  roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(at));
+  SceneObject::NumberSiblings(roots_, at);
   return owned;
 }
 

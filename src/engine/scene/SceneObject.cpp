@@ -5,8 +5,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBehaviour.h"
 
-#include <algorithm>
-
 namespace engine {
 
 SceneObject::SceneObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene), transform_(*this) {}
@@ -26,10 +24,31 @@ void SceneObject::SetActive(bool active) {
   }
 }
 
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  TellWatchers(OwnerChange::Layer);
+}
+
+void SceneObject::PoseChanged() {
+  if (transform_.stale_) return;
+  transform_.stale_ = true;
+  TellWatchers(OwnerChange::WorldPose);
+  for (const auto& child : children_) child->PoseChanged();
+}
+
+void SceneObject::TellWatchers(OwnerChange change) {
+  if (watchers_ == 0) return;
+  for (const auto& c : components_) {
+    if (c->watches_owner_) c->OnOwnerChanged(change);
+  }
+}
+
 void SceneObject::RefreshActiveInHierarchy(bool parent_active) {
   const bool now = active_self_ && parent_active;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  TellWatchers(OwnerChange::ActiveInHierarchy);
   if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
   if (scene_->IsLive()) {
     // Indices, not iterators: a hook may add components or children.
@@ -71,23 +90,15 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
   return current == this ? nullptr : const_cast<SceneObject*>(current);
 }
 
-int SceneObject::SiblingIndex() const {
-  if (!parent_) {
-    for (int i = 0; i < scene_->RootCount(); ++i) {
-      if (scene_->Root(i) == this) return i;
-    }
-    return -1;
-  }
-  for (int i = 0; i < parent_->ChildCount(); ++i) {
-    if (parent_->Child(i) == this) return i;
-  }
-  return -1;
+void SceneObject::NumberSiblings(std::vector<std::unique_ptr<SceneObject>>& list, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) list[i]->sibling_index_ = static_cast<int>(i);
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
   auto child = std::make_unique<SceneObject>(std::move(name), *scene_);
   child->parent_ = this;
   child->active_in_hierarchy_ = active_in_hierarchy_;
+  child->sibling_index_ = ChildCount();
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -95,9 +106,10 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   if (!parent_) return scene_->ReleaseRoot(*this);
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  siblings.erase(it);
+  const auto at = static_cast<size_t>(sibling_index_);
+  std::unique_ptr<SceneObject> owned = std::move(siblings[at]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+  NumberSiblings(siblings, at);
   parent_ = nullptr;
   return owned;
 }
@@ -126,6 +138,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
 
   std::unique_ptr<SceneObject> owned = DetachFromParent();
   if (parent) {
+    sibling_index_ = parent->ChildCount();
     parent->children_.push_back(std::move(owned));
     parent_ = parent;
     if (&parent->GetScene() != scene_) SetSceneRecursive(parent->GetScene());
@@ -133,6 +146,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     scene_->AdoptRoot(std::move(owned));
   }
   if (Engine* engine = Engine::TryCurrent()) engine->HierarchyChanged();
+  PoseChanged();
 
   if (keep_world_pose) {
     transform_.SetPosition(world_position);

@@ -37,7 +37,7 @@ class SceneObject final : public EngineObject {
   void SetTag(ObjectTag tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return active_self_; }
   bool ActiveInHierarchy() const { return active_in_hierarchy_; }
@@ -49,7 +49,8 @@ class SceneObject final : public EngineObject {
   SceneObject* Child(int index) const;
   // A direct child by name, or a path of names separated by '/'.
   SceneObject* FindChild(std::string_view path) const;
-  int SiblingIndex() const;
+  // Its place among its parent's children (or the scene's roots).
+  int SiblingIndex() const { return sibling_index_; }
   SceneObject& CreateChild(std::string name);
   // Re-parents (nullptr: to the scene's roots), keeping the world pose unless told not to.
   // Refused, with an error in the log, while the engine walks the children of the old or the
@@ -132,13 +133,20 @@ class SceneObject final : public EngineObject {
  private:
   friend class Scene;
   friend class Engine;
+  friend class Component;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
   // Recomputes the hierarchy flag below a change and runs the hooks of what changed.
   void RefreshActiveInHierarchy(bool parent_active);
   void SetSceneRecursive(Scene& scene);
   std::unique_ptr<SceneObject> DetachFromParent();
-
+  // Renumbers the sibling indices of `list` from `from` on, after it changed there.
+  static void NumberSiblings(std::vector<std::unique_ptr<SceneObject>>& list, size_t from = 0);
+  // The world pose of this object changed: its transform and its subtree go stale, and the
+  // watchers of each transform that went stale hear of it.
+  void PoseChanged();
+  void TellWatchers(OwnerChange change);
 
   std::string name_;
   ObjectTag tag_;
@@ -148,6 +156,8 @@ class SceneObject final : public EngineObject {
   bool destroy_requested_ = false;
   bool free_pending_ = false;  // torn down; leaves its parent in the frame's batch
   int child_walks_ = 0;
+  int watchers_ = 0;  // components that watch this object
+  int sibling_index_ = 0;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -10,9 +10,27 @@ namespace {
 glm::vec3 Degrees(const glm::vec3& radians) { return glm::degrees(radians); }
 }  // namespace
 
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  local_position_ = p;
+  Moved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+  local_rotation_ = glm::normalize(q);
+  Moved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  local_scale_ = s;
+  Moved();
+}
+
 glm::vec3 Transform::LocalEulerAngles() const { return Degrees(glm::eulerAngles(local_rotation_)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { local_rotation_ = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  local_rotation_ = glm::quat(glm::radians(degrees));
+  Moved();
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_);
@@ -20,20 +38,37 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, local_scale_);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
+void Transform::Moved() { owner_.PoseChanged(); }
+
+void Transform::Refresh() const {
   const SceneObject* parent = owner_.Parent();
-  return parent ? parent->GetTransform().WorldMatrix() * LocalMatrix() : LocalMatrix();
+  if (!parent) {
+    world_matrix_ = LocalMatrix();
+    world_position_ = local_position_;
+    world_rotation_ = local_rotation_;
+  } else {
+    const Transform& up = parent->GetTransform();
+    const glm::mat4 parent_world = up.WorldMatrix();
+    world_matrix_ = parent_world * LocalMatrix();
+    world_position_ = glm::vec3(parent_world * glm::vec4(local_position_, 1.0f));
+    world_rotation_ = glm::normalize(up.Rotation() * local_rotation_);
+  }
+  stale_ = false;
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+  if (stale_) Refresh();
+  return world_matrix_;
 }
 
 glm::vec3 Transform::Position() const {
-  const SceneObject* parent = owner_.Parent();
-  if (!parent) return local_position_;
-  return glm::vec3(parent->GetTransform().WorldMatrix() * glm::vec4(local_position_, 1.0f));
+  if (stale_) Refresh();
+  return world_position_;
 }
 
 glm::quat Transform::Rotation() const {
-  const SceneObject* parent = owner_.Parent();
-  return parent ? glm::normalize(parent->GetTransform().Rotation() * local_rotation_) : local_rotation_;
+  if (stale_) Refresh();
+  return world_rotation_;
 }
 
 glm::vec3 Transform::EulerAngles() const { return Degrees(glm::eulerAngles(Rotation())); }
@@ -41,16 +76,17 @@ glm::vec3 Transform::EulerAngles() const { return Degrees(glm::eulerAngles(Rotat
 void Transform::SetPosition(const glm::vec3& world) {
   const SceneObject* parent = owner_.Parent();
   if (!parent) {
-    local_position_ = world;
+    SetLocalPosition(world);
     return;
   }
-  local_position_ = glm::vec3(glm::inverse(parent->GetTransform().WorldMatrix()) * glm::vec4(world, 1.0f));
+  SetLocalPosition(glm::vec3(glm::inverse(parent->GetTransform().WorldMatrix()) * glm::vec4(world, 1.0f)));
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const SceneObject* parent = owner_.Parent();
   local_rotation_ =
       parent ? glm::normalize(glm::inverse(parent->GetTransform().Rotation()) * world) : glm::normalize(world);
+  Moved();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(glm::quat(glm::radians(world_degrees))); }
