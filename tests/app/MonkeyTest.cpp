@@ -131,6 +131,20 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
   }
 }
 
+TEST(MonkeyTest, AWinPanelThatShowsAndPaysWithinOneEventHasPaidOnce) {
+  bool won = false;
+  const MonkeyRun run = RunMonkeyOn(FaultScene([&won] {
+                                      if (won) return;
+                                      won = true;
+                                      engine::Engine::Current().ActiveScene()->CreateObject("WinPanel");
+                                      game::PayMissionCash(500);
+                                      game::ShowCashBalance(engine::FindInScene::Named("CashText")->GetComponent<engine::Text>());
+                                    }),
+                                    5, 200);
+  EXPECT_TRUE(won);
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(MonkeyTest, ItEndsWithItsCoverageOfControlsAndPlaces) {
   const MonkeyRun run = RunMonkeyOn(FaultScene([] {}), 2, 100);
   EXPECT_EQ(run.status, 0) << run.output;
