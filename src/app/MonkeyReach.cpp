@@ -21,8 +21,10 @@ namespace app {
 
 namespace {
 
-// A place is given up after this many steps toward it without meeting it.
+// A place is given up after this many steps toward it without meeting it, or, in a car, more
+// for a far one: one step for every kMetresPerStep of the way.
 constexpr int kStepsPerTarget = 30;
+constexpr float kMetresPerStep = 15.0f;
 // Beside a car, a person can get in; beside a pickup, take it.
 constexpr float kBesideCar = 3.5f;
 constexpr float kBesidePickup = 2.0f;
@@ -34,6 +36,15 @@ constexpr float kOnTarget = 4.0f;
 // that turned too little or too much on the next one, and so does the monkey.
 constexpr float kPixelsPerDegree = 1.0f / 0.15f;
 constexpr float kWalkSpeed = 4.0f;
+// A car is on course when it points within this many degrees of the place; off course, it
+// steers for this long before looking again; it is held up when a drive moved it less.
+constexpr float kOnCourse = 20.0f;
+// How fast a car turns at full steering: radians a second per unit of speed (its steering
+// angle over its wheelbase), counted from a walking pace up.
+constexpr float kTurnPerSpeed = 0.23f;
+constexpr float kSlowestTurning = 3.0f;
+constexpr double kTurnSeconds = 0.4;
+constexpr float kStuckWithin = 0.15f;
 // A car has met an obstacle when its body is this far from the obstacle's side, or nearer.
 constexpr float kBesideObstacle = 1.0f;
 // A control has come up when it was not on screen in any of this many looks before; it
@@ -44,8 +55,15 @@ constexpr long long kFreshLooks = 3;
 // the place offers.
 constexpr long long kOfferLooks = 2;
 constexpr long long kFreshWeight = 20;
-// The weight of a mission's start against any other place, in a car.
+// How far a place is before its distance halves its weight, on foot and in a car.
+constexpr double kFarOnFoot = 40.0;
+constexpr double kFarInCar = 150.0;
+// How often a finish coming up sends the person anywhere else.
+constexpr double kDetourChance = 0.2;
+// The weight of a mission's start against any other place, in a car, and of what a person is
+// drawn to (on foot a car to get into, in a car an obstacle to drive into).
 constexpr double kStartPull = 20.0;
+constexpr double kDrawnPull = 5.0;
 
 float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
 
@@ -69,6 +87,13 @@ bool IsWithin(const engine::SceneObject* object, const engine::SceneObject* ance
   return false;
 }
 
+bool IsWithinACar(const engine::SceneObject& object) {
+  for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent()) {
+    if (o->GetComponent<platform::VehicleController>()) return true;
+  }
+  return false;
+}
+
 std::string Seconds(double seconds) { return fmt::format("{:.2f}", seconds); }
 
 }  // namespace
@@ -80,8 +105,9 @@ void MonkeyReach::SeeControls(const std::vector<ScreenControl>& controls) {
     const auto seen = last_seen_.find(key);
     const bool new_here = seen == last_seen_.end() || looks_ - seen->second > kGoneLooks;
     // Only what the place reached offers counts: a way into the car beside the person, a
-    // station's refuel, the repair after a crash.
-    if (new_here && looks_ - arrived_look_ <= kOfferLooks) came_up_[key] = looks_;
+    // station's refuel, the repair after a crash; not what comes up once the person is taken
+    // out of the world (a mission's cut-scene and its pause button).
+    if (new_here && moving_ && looks_ - arrived_look_ <= kOfferLooks) came_up_[key] = looks_;
     last_seen_[key] = looks_;
   }
 }
@@ -156,14 +182,13 @@ std::vector<MonkeyReach::Place> MonkeyReach::FindPlaces(const Mover& mover) {
   std::vector<Place> places;
   engine::Scene* scene = player_.Engine().ActiveScene();
   if (!scene || !mover.exists) return places;
-  const auto* camera = FindAnywhere<platform::FollowCamera>(player_);
-  const engine::SceneObject* car = camera && camera->followedVehicle ? &camera->followedVehicle->Owner() : nullptr;
   const auto* character = FindAnywhere<platform::OnFootCharacter>(player_);
   const engine::SceneObject* walker = character ? &character->Owner() : nullptr;
   scene->ForEachObject([&](engine::SceneObject& object) {
     if (!object.ActiveInHierarchy() || !object.IsLive()) return;
-    // The person's own zones (a car's way in, while in it) are not places to go to.
-    if (IsWithin(&object, walker) || (mover.in_car && IsWithin(&object, car))) return;
+    // The person's own zones are not places to go to, nor, from a car, the zones cars carry
+    // (their ways in are for a person on foot).
+    if (IsWithin(&object, walker) || (mover.in_car && IsWithinACar(object))) return;
     const std::string key = MonkeyCoverage::Key(player_, player_.Paths().DisplayPath(object));
     const engine::Transform& transform = object.GetTransform();
     const size_t first = places.size();
@@ -183,13 +208,16 @@ std::vector<MonkeyReach::Place> MonkeyReach::FindPlaces(const Mover& mover) {
     }
     switch (KindOfPlace(object)) {
       case PlaceKind::kCar:
-        if (!mover.in_car) places.push_back({key, transform.Position(), Kind::kCar, kBesideCar, glm::vec3(0.0f), glm::mat3(1.0f), {}, Pull::kAny});
+        if (!mover.in_car) places.push_back({key, transform.Position(), Kind::kCar, kBesideCar, glm::vec3(0.0f), glm::mat3(1.0f), {}, Pull::kDrawn});
         break;
       case PlaceKind::kPickup:
         if (!mover.in_car) places.push_back({key, transform.Position(), Kind::kPickup, kBesidePickup, glm::vec3(0.0f), glm::mat3(1.0f), {}, Pull::kAny});
         break;
       case PlaceKind::kObstacle:
-        if (mover.in_car) shaped(Kind::kObstacle, *object.GetComponent<engine::Collider>());
+        if (mover.in_car) {
+          shaped(Kind::kObstacle, *object.GetComponent<engine::Collider>());
+          if (places.size() > first) places.back().pull = Pull::kDrawn;
+        }
         break;
       case PlaceKind::kNone:
         break;
@@ -216,6 +244,8 @@ bool MonkeyReach::Inside(const Place& place, const Mover& mover) const {
 
 bool MonkeyReach::InCar() { return FindMover().in_car; }
 
+bool MonkeyReach::Drawn() { return !target_.empty() && target_drawn_; }
+
 bool MonkeyReach::InWorld() {
   return FindAnywhere<platform::OnFootCharacter>(player_) || FindAnywhere<platform::FollowCamera>(player_);
 }
@@ -228,6 +258,7 @@ bool MonkeyReach::CanSteer() {
 void MonkeyReach::Observe() {
   coverage_.Survey(player_);
   const Mover mover = FindMover();
+  moving_ = mover.exists;
   if (!mover.exists) return;
   for (const Place& place : FindPlaces(mover)) {
     if (!Inside(place, mover)) continue;
@@ -238,22 +269,30 @@ void MonkeyReach::Observe() {
 }
 
 std::optional<MonkeyReach::Place> MonkeyReach::ChooseTarget(const Mover& mover, const std::vector<Place>& places) {
-  // A finish on the scene is where a person in a car drives, the nearest one, whatever else
-  // there is and however often it was met.
+  // A finish on the scene (a mission runs) is where a person in a car drives, the nearest
+  // one, whatever else there is and however often it was met; now and then, at a finish's
+  // coming up, the careless driver goes anywhere else instead (the course's other zones,
+  // another mission), keeping to it as to any place.
   const Place* finish = nullptr;
   for (const Place& place : places) {
     if (place.pull != Pull::kFinish) continue;
     if (!finish || glm::length(Flat(place.at - mover.at)) < glm::length(Flat(finish->at - mover.at))) finish = &place;
   }
-  if (finish) {
+  if (!finish) finish_seen_.clear();
+  if (finish && finish->key != finish_seen_) {
+    finish_seen_ = finish->key;
+    finish_detour_ = random_.Chance(kDetourChance);
+  }
+  if (finish && !finish_detour_) {
     target_ = finish->key;
+    target_drawn_ = true;
     target_met_ = coverage_.TimesMet(target_, mover.in_car);
     target_steps_ = 1;
     return *finish;
   }
   for (const Place& place : places) {
     if (place.key != target_) continue;
-    if (coverage_.TimesMet(place.key, mover.in_car) == target_met_ && target_steps_ < kStepsPerTarget) {
+    if (coverage_.TimesMet(place.key, mover.in_car) == target_met_ && target_steps_ < target_step_limit_) {
       ++target_steps_;
       return place;
     }
@@ -268,8 +307,12 @@ std::optional<MonkeyReach::Place> MonkeyReach::ChooseTarget(const Mover& mover, 
     const auto tagged = place.tag.empty() ? by_tag.end() : by_tag.find(place.tag);
     const double kind_met = tagged == by_tag.end() ? 0 : tagged->second;
     const double distance = glm::length(Flat(place.at - mover.at));
-    const double pull = place.pull == Pull::kStart ? kStartPull : 1.0;
-    weights.push_back(pull / ((1 + met) * (1 + met) * (1 + met)) / (1 + kind_met) / (1 + distance / 150.0));
+    const double far = mover.in_car ? kFarInCar : kFarOnFoot;
+    // What draws a person stays drawing however often it was met: its weight falls with its
+    // meets, not with their cube.
+    const double novelty = place.pull == Pull::kAny ? 1 / ((1 + met) * (1 + met) * (1 + met)) : 1 / (1 + met);
+    const double pull = place.pull == Pull::kStart ? kStartPull : place.pull == Pull::kDrawn ? kDrawnPull : 1.0;
+    weights.push_back(pull * novelty / (1 + kind_met) / (1 + distance / far));
     total += weights.back();
   }
   double pick = random_.Between(0, total);
@@ -282,8 +325,13 @@ std::optional<MonkeyReach::Place> MonkeyReach::ChooseTarget(const Mover& mover, 
     pick -= weights[i];
   }
   target_ = places[chosen].key;
+  target_drawn_ = places[chosen].pull != Pull::kAny;
   target_met_ = coverage_.TimesMet(target_, mover.in_car);
   target_steps_ = 1;
+  target_step_limit_ = kStepsPerTarget;
+  if (mover.in_car) {
+    target_step_limit_ = std::max(kStepsPerTarget, static_cast<int>(glm::length(Flat(places[chosen].at - mover.at)) / kMetresPerStep));
+  }
   return places[chosen];
 }
 
@@ -316,20 +364,23 @@ std::vector<std::string> MonkeyReach::Drive(const Mover& mover, const Place& tar
   const glm::vec2 offset = Flat(target.at - mover.at);
   const float distance = glm::length(offset);
   const float off_course = Wrap(YawOf(glm::vec3(offset.x, 0, offset.y)) - YawOf(mover.forward));
-  const bool stuck = drove_last_ && glm::length(Flat(mover.at - last_drive_at_)) < 0.5f;
+  const bool stuck = drove_last_ && glm::length(Flat(mover.at - last_drive_at_)) < kStuckWithin;
   drove_last_ = true;
   last_drive_at_ = mover.at;
-  const float steer = std::clamp(off_course / 30.0f, -1.0f, 1.0f);
-  // Turning hard, a person eases off and looks again soon, so as not to circle the place.
-  const bool turning = std::abs(off_course) > 30.0f;
+  // A car turns fast, the more so the faster it goes: a person steering onto the place holds
+  // the wheel over only briefly and looks again, and on course steers just enough to stay on
+  // it for the stretch driven before the next look.
+  const bool on_course = std::abs(off_course) < kOnCourse;
+  const double seconds = on_course ? std::clamp(distance / std::max(mover.speed, 8.0f), 0.3f, 2.0f) : kTurnSeconds;
+  const float turn_rate = std::max(mover.speed, kSlowestTurning) * kTurnPerSpeed;
+  const float steer = std::clamp(off_course / Degrees(turn_rate * static_cast<float>(seconds)), -1.0f, 1.0f);
   // Held up by something, or the place close behind: back off, turning the other way.
   if (stuck || (std::abs(off_course) > 110.0f && distance < 20.0f)) {
     return {fmt::format("drive {} -0.80 {:.2f}", Seconds(random_.Between(0.8, 1.6)), -steer)};
   }
   std::vector<std::string> lines;
   if (mover.speed > 14.0f && distance < 30.0f) lines.push_back("brake 0.50");
-  const float throttle = distance < 15.0f || turning ? 0.5f : 1.0f;
-  const double seconds = std::clamp(distance / std::max(mover.speed, 8.0f), 0.3f, turning ? 0.6f : 2.0f);
+  const float throttle = distance < 15.0f || std::abs(off_course) > 45.0f ? 0.5f : 1.0f;
   lines.push_back(fmt::format("drive {} {:.2f} {:.2f}", Seconds(seconds), throttle, steer));
   return lines;
 }

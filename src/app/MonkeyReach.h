@@ -8,8 +8,8 @@
 // as a person would: on foot by the joystick's axes, in a car by throttle and steering
 // toward it, and, near a car or a pickup, by dragging the view onto it where a look pad
 // turns the view. In a car, a finish on the scene (a zone tagged "WinTrigger": a mission
-// runs) is where it drives, before anything else, and the zones that start something for a
-// car (a mission's trigger) weigh more than others.
+// runs) is where it drives, before anything else (but now and then, when one comes up), and
+// the zones that start something for a car (a mission's trigger) weigh more than others.
 // After every event it notes the places the person is in or beside (MonkeyCoverage).
 
 #include "app/MonkeyCoverage.h"
@@ -45,6 +45,8 @@ class MonkeyReach {
   bool InCar();
   // Whether the scene is a world the person walks or drives in (a menu is not).
   bool InWorld();
+  // Whether the place steered to is one that draws a person (see Pull).
+  bool Drawn();
   // How new the least tapped of these controls is: 1 / (1 + its taps).
   double Novelty(const std::vector<ScreenControl>& controls);
   // The lines of one step toward the place chosen (a walk, a drive, a drag of the view).
@@ -54,8 +56,9 @@ class MonkeyReach {
 
  private:
   enum class Kind { kZone, kCar, kPickup, kObstacle };
-  // How much a person in a car wants to be there: a finish most, then a mission's start.
-  enum class Pull { kAny, kStart, kFinish };
+  // How much a person wants to be there: in a car, a finish most, then a mission's start,
+  // then something to drive into; on foot, a car to drive.
+  enum class Pull { kAny, kDrawn, kStart, kFinish };
   struct Place {
     std::string key;
     glm::vec3 at{0.0f};
@@ -89,14 +92,19 @@ class MonkeyReach {
   MonkeyRandom& random_;
   MonkeyCoverage& coverage_;
   std::string target_;         // the key of the place steered to
+  bool target_drawn_ = false;  // and whether it draws the person
+  std::string finish_seen_;    // the finish on the scene, and whether the person passes it by
+  bool finish_detour_ = false;
   int target_met_ = 0;         // its count when it was chosen
   int target_steps_ = 0;       // steps toward it so far
+  int target_step_limit_ = 0;  // and how many it is given
   // Meets of the places of each tag, on foot [0] and in a car [1].
   std::map<std::string, int> tag_met_[2];
   glm::vec3 last_drive_at_{0.0f};
   bool drove_last_ = false;
   // Controls by key: the look at which each was last on screen, and at which it came up.
   long long looks_ = 0;
+  bool moving_ = false;             // whether the person walked or drove at the last look
   long long arrived_look_ = -1000;  // the look at which the person was last at the place steered to
   std::map<std::string, long long> last_seen_;
   std::map<std::string, long long> came_up_;

@@ -161,6 +161,27 @@ TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItPlaysThere) {
   EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  tapped +[1-9][0-9]*  OpenWorld: "))) << out.str();
 }
 
+TEST(MonkeyTest, OnAMissionsRunItDrivesToTheFinish) {
+  // Into car 1 (bought), up to level 4's zone, its cut-scene and objective: the run is the
+  // monkey's.
+  const std::string set_up =
+      "set-pref Cash int 9000\nwait 10\ntap PlayButton\nwait 7.1\ntap OpenWorldButton\nwait 7.1\n"
+      "walk 3.5 -1 0\nwalk 6.5 0 1\nwalk 1 -1 0\nwalk 3 0 1\nwalk 1 1 0\ntap BuyButton\nwait 3.1\n"
+      "tap CarBuyPanel/CloseButton\nwalk 1 -1 0\nwalk 3 0 -1\nwalk 1 1 0\ntap CarEnterButton\nwait 0.1\n"
+      "ads close\nwait 1.5\ndrive 4 1 0\nbrake 1\ndrive 2.5 0.3 0\nbrake 0.5\nwait 19\n"
+      "tap ObjectiveOkButton\nwait 1.1\n";
+  // Most seeds drive there; one finish in five is passed by for somewhere else.
+  int finished = 0;
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    std::ostringstream out;
+    EXPECT_EQ(RunMonkey(PlayerOptions{}, seed, 40, out, &set_up), 0) << out.str();
+    if (std::regex_search(out.str(), std::regex("\n  met +0 / +[1-9][0-9]*  OpenWorld: Stunts/Stunt4/WinZone\n"))) {
+      ++finished;
+    }
+  }
+  EXPECT_GE(finished, 3);
+}
+
 TEST(MonkeyTest, ASetUpThatFailsEndsTheRunBeforeTheMonkey) {
   const std::string set_up = "tap NoSuchButton\n";
   std::ostringstream out;
