@@ -14,7 +14,7 @@
 #     --from       each seed starts after this set-up script (scripts/monkey/*.play: into a game mode)
 #     --prefs      each seed runs on a store file of its own, so saving is exercised
 # Each seed's coverage (the controls and places reached) ends its log; the totals of the
-# controls the monkey is meant to reach are printed at the end.
+# controls the monkey is meant to reach, and the places no seed met, are printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=default seeds=20 first=1 events=10000 jobs=6 fps=60 from="" prefs=0
@@ -66,6 +66,12 @@ for control in CarEnterButton CarExitButton BuyButton RefuelButton RepairButton 
   reached=$( (grep -l "^  tapped .*/$control\$" "$logs"/*.out 2>/dev/null || true) | wc -l)
   echo "monkey: $control tapped in $reached of $seeds seeds"
 done
+# The places (zones, cars, pickups, obstacles) that no seed met.
+met_places="$(sed -n 's/^  met  *[0-9]* \/  *[0-9]*  //p' "$logs"/*.out | sort -u)"
+all_places="$( (sed -n 's/^  met  *[0-9]* \/  *[0-9]*  //p; s/^  never met  //p' "$logs"/*.out) | sort -u)"
+never_met="$(comm -23 <(echo "$all_places") <(echo "$met_places") | sed '/^$/d')"
+echo "monkey: places met in any seed: $(echo "$met_places" | sed '/^$/d' | wc -l) of $(echo "$all_places" | sed '/^$/d' | wc -l)"
+if [ -n "$never_met" ]; then echo "$never_met" | sed 's/^/monkey: never met in any seed: /'; fi
 elapsed=$(( $(date +%s) - start ))
 echo "monkey ($preset, $fps fps${from:+, from $from}$( [ "$prefs" = 1 ] && echo ", store files")): $seeds seeds x $events events = $((seeds * events)) events in ${elapsed} s; $failed seeds failed"
 [ "$failed" -eq 0 ]

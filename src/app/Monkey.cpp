@@ -79,6 +79,7 @@ MonkeyReport Monkey::Run(long long events) {
     const long long number = first_event_ + i;
     reach_.Observe();
     const ScreenView before = ReadScreen(player_);
+    reach_.SeeControls(before.buttons);
     const bool overlay_before = !player_.Engine().Overlays().All().empty();
     for (const std::string& line : Choose(before)) {
       recent_.push_back(fmt::format("{:6}  {}", number, line));
@@ -154,17 +155,30 @@ std::vector<std::string> Monkey::Choose(const ScreenView& screen) {
   // Where the world has places to go to, most events go toward one (a person playing, not
   // only poking at the screen).
   const bool can_steer = screen.full_screen_panel.empty() && reach_.CanSteer();
+  // The pedals are only at hand in a car, with no panel over the screen (an objective, a
+  // pause: the in-car controls are not there then).
+  const bool in_car = screen.full_screen_panel.empty() && reach_.InCar();
+  // In a world (a scene the person walks or drives in), taps come as often as the screen has
+  // something new, so that a person with nothing to do (a cut-scene running) mostly watches,
+  // and one on the way to what draws them (a mission's start or finish, a car) keeps to it;
+  // a full-screen panel there is answered, and so is every menu. A control the place just
+  // reached offers draws a tap as much as anything else.
+  const bool fresh = reach_.AnyFresh(screen.buttons);
+  const int tap_weight = screen.buttons.empty()                                  ? 0
+                         : fresh                                                 ? 70
+                         : !screen.full_screen_panel.empty() || !reach_.InWorld() ? 40
+                         : std::max(!can_steer ? 0 : reach_.Drawn() ? 1 : 4, static_cast<int>(40 * reach_.Novelty(screen.buttons)));
   const Choice choices[] = {
-      // Where there is somewhere to go, taps come as often as the screen has something new.
-      {kTap, screen.buttons.empty() ? 0 : !can_steer ? 40 : std::max(4, static_cast<int>(40 * reach_.Novelty(screen.buttons)))},
-      {kSteer, can_steer ? 70 : 0},
+      {kTap, tap_weight},
+      // With what a place offers on screen, a person taps it rather than walk on.
+      {kSteer, !can_steer ? 0 : fresh ? 10 : 70},
       {kSlide, screen.sliders.empty() ? 0 : 6},
       {kPad, screen.pads.empty() ? 0 : 6},
       {kTouchAnywhere, 3},
       {kWait, 14},
       {kFrames, 5},
-      {kDrive, 5},
-      {kBrake, 1},
+      {kDrive, in_car ? 5 : 0},
+      {kBrake, in_car ? 1 : 0},
       {kWalk, 5},
       {kTrip, 2},
       {kFocus, 2},

@@ -1,10 +1,10 @@
 #pragma once
 // The monkey: a seeded random walker in place of a careless person. Before each event it reads
 // what is on screen (MonkeyScreen.h), then picks something a person could do: tap a control,
-// move a slider, press and drag on a touch pad (the joystick), tap anywhere, wait, drive,
-// walk, leave the application and come back, lose and regain focus, go offline or online,
-// and, when the platform shows one, close, click or earn the reward of a full-screen ad, or
-// accept or dismiss the consent form. It acts through the player's own script commands, so
+// move a slider, press and drag on a touch pad (the joystick), tap anywhere, wait, drive and
+// brake (in a car), walk, leave the application and come back, lose and regain focus, go
+// offline or online, and, when the platform shows one, close, click or earn the reward of a
+// full-screen ad, or accept or dismiss the consent form. It acts through the player's own script commands, so
 // its printout reads as a script ("> tap PlayButton"), and after every event it checks the
 // invariants (MonkeyInvariants.h). The same seed, frame rate and game seed give the same run.
 //

@@ -2,6 +2,7 @@
 
 #include "app/Player.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/ui/Widgets.h"
 #include "game/player/InteractableObject.h"
 #include "game/player/SimplePickupItem.h"
@@ -12,6 +13,30 @@
 #include <vector>
 
 namespace app {
+
+namespace {
+
+// An obstacle stands at least this high: the ground and the road are lower.
+constexpr float kObstacleHeight = 1.0f;
+
+}  // namespace
+
+bool IsZone(const engine::SceneObject& object) {
+  const auto* collider = object.GetComponent<engine::Collider>();
+  return collider && collider->IsTrigger();
+}
+
+PlaceKind KindOfPlace(const engine::SceneObject& object) {
+  if (object.GetComponent<platform::VehicleController>()) return PlaceKind::kCar;
+  if (object.GetComponent<game::SimplePickupItem>() || object.GetComponent<game::InteractableObject>()) {
+    return PlaceKind::kPickup;
+  }
+  const auto* box = object.GetComponent<engine::BoxCollider>();
+  if (box && !box->IsTrigger() && !object.GetComponent<engine::PhysicsBody>() && box->Size().y >= kObstacleHeight) {
+    return PlaceKind::kObstacle;
+  }
+  return PlaceKind::kNone;
+}
 
 std::string MonkeyCoverage::Key(Player& player, const std::string& path) {
   return fmt::format("{}: {}", player.Engine().ActiveSceneName(), path);
@@ -26,9 +51,7 @@ void MonkeyCoverage::Survey(Player& player) {
     if (object.GetComponent<engine::Button>() || object.GetComponent<engine::Slider>()) {
       controls_.try_emplace(Key(player, player.Paths().DisplayPath(object)), 0);
     }
-    const auto* collider = object.GetComponent<engine::Collider>();
-    if ((collider && collider->IsTrigger()) || object.GetComponent<platform::VehicleController>() ||
-        object.GetComponent<game::SimplePickupItem>() || object.GetComponent<game::InteractableObject>()) {
+    if (IsZone(object) || KindOfPlace(object) != PlaceKind::kNone) {
       zones_.try_emplace(Key(player, player.Paths().DisplayPath(object)));
     }
   });
@@ -54,7 +77,7 @@ int MonkeyCoverage::TimesMet(const std::string& key, bool in_car) const {
 
 namespace {
 
-constexpr std::string_view kPlacesHeading = "places met (zones, cars, pickups: events ending in or beside them, on foot / in a car)";
+constexpr std::string_view kPlacesHeading = "places met (zones, cars, pickups, obstacles: events ending in or beside them, on foot / in a car)";
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the monkey has reached: every control (button, slider) and every place (a zone, that
-// is a trigger volume, a car, a pickup) of each scene it has been in, and how often it tapped
+// is a trigger volume, a car, a pickup, an obstacle) of each scene it has been in, and how often it tapped
 // the one or ended an event in or beside the other, on foot and in a car. A scene's controls
 // and places are listed as soon as the scene is entered, hidden ones too, so that the
 // printout names those never reached. It outlives
@@ -10,7 +10,18 @@
 #include <ostream>
 #include <string>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace app {
+
+// What an object is to a person going about the world, besides a zone (a trigger volume): a
+// car to get into, a pickup to take, an obstacle to drive into (a solid box standing up from
+// the ground that nothing moves), or none of these.
+enum class PlaceKind { kNone, kCar, kPickup, kObstacle };
+PlaceKind KindOfPlace(const engine::SceneObject& object);
+bool IsZone(const engine::SceneObject& object);
 
 class Player;
 

@@ -228,19 +228,20 @@ std::string MonkeyInvariants::CheckCashChanges() {
   EachObject(player_.Engine(), [&](const engine::SceneObject& object) {
     if (object.Name() == "WinPanel" && object.ActiveInHierarchy()) shown = true;
   });
-  const long long pays = changes.mission_pays - mission_pays_seen_;
-  if (pays > 1 || (pays == 1 && !win_pending_)) return "a win panel's mission cash was paid twice";
-  if (pays == 1) {
-    win_pending_ = false;
-    mission_pays_seen_ = changes.mission_pays;
-  }
   const std::string_view scene = player_.Engine().ActiveSceneName();
-  if (win_pending_ && scene != win_scene_) return "a win panel's scene was left before it paid its mission cash";
+  if (unpaid_showings_ > 0 && scene != win_scene_) {
+    return "a win panel's scene was left before it paid its mission cash";
+  }
+  // A new showing first: one event may both show the panel and see it pay (a drive that
+  // lasts past the finish's wait and the count's start).
   if (shown && !win_panel_shown_) {
-    if (win_pending_) return "a win panel showed again before the last one paid its mission cash";
-    win_pending_ = true;
+    ++unpaid_showings_;
     win_scene_ = scene;
   }
+  unpaid_showings_ -= changes.mission_pays - mission_pays_seen_;
+  mission_pays_seen_ = changes.mission_pays;
+  if (unpaid_showings_ < 0) return "a win panel's mission cash was paid twice";
+  if (unpaid_showings_ > 1) return "a win panel showed again before the last one paid its mission cash";
   win_panel_shown_ = shown;
   return {};
 }

@@ -89,7 +89,7 @@ class MonkeyInvariants {
   long long changes_at_start_ = 0;
   // The win panel: shown at the last check; the mission pays counted when it last showed.
   bool win_panel_shown_ = false;
-  bool win_pending_ = false;  // a showing whose pay has not been seen yet
+  int unpaid_showings_ = 0;   // showings whose pay has not been seen yet
   std::string win_scene_;     // the scene of that showing
   long long mission_pays_seen_ = 0;
   MonkeyAdInvariants ads_;

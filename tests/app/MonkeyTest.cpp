@@ -131,6 +131,20 @@ TEST(MonkeyTest, EachBrokenInvariantFailsTheRunWithItsReplay) {
   }
 }
 
+TEST(MonkeyTest, AWinPanelThatShowsAndPaysWithinOneEventHasPaidOnce) {
+  bool won = false;
+  const MonkeyRun run = RunMonkeyOn(FaultScene([&won] {
+                                      if (won) return;
+                                      won = true;
+                                      engine::Engine::Current().ActiveScene()->CreateObject("WinPanel");
+                                      game::PayMissionCash(500);
+                                      game::ShowCashBalance(engine::FindInScene::Named("CashText")->GetComponent<engine::Text>());
+                                    }),
+                                    5, 200);
+  EXPECT_TRUE(won);
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(MonkeyTest, ItEndsWithItsCoverageOfControlsAndPlaces) {
   const MonkeyRun run = RunMonkeyOn(FaultScene([] {}), 2, 100);
   EXPECT_EQ(run.status, 0) << run.output;
@@ -145,6 +159,27 @@ TEST(MonkeyTest, FromASetUpIntoTheOpenWorldItPlaysThere) {
   EXPECT_EQ(RunMonkey(PlayerOptions{}, 6, 150, out, &set_up), 0) << out.str();
   EXPECT_NE(out.str().find("ok: scene OpenWorld"), std::string::npos) << out.str();
   EXPECT_TRUE(std::regex_search(out.str(), std::regex("\n  tapped +[1-9][0-9]*  OpenWorld: "))) << out.str();
+}
+
+TEST(MonkeyTest, OnAMissionsRunItDrivesToTheFinish) {
+  // Into car 1 (bought), up to level 4's zone, its cut-scene and objective: the run is the
+  // monkey's.
+  const std::string set_up =
+      "set-pref Cash int 9000\nwait 10\ntap PlayButton\nwait 7.1\ntap OpenWorldButton\nwait 7.1\n"
+      "walk 3.5 -1 0\nwalk 6.5 0 1\nwalk 1 -1 0\nwalk 3 0 1\nwalk 1 1 0\ntap BuyButton\nwait 3.1\n"
+      "tap CarBuyPanel/CloseButton\nwalk 1 -1 0\nwalk 3 0 -1\nwalk 1 1 0\ntap CarEnterButton\nwait 0.1\n"
+      "ads close\nwait 1.5\ndrive 4 1 0\nbrake 1\ndrive 2.5 0.3 0\nbrake 0.5\nwait 19\n"
+      "tap ObjectiveOkButton\nwait 1.1\n";
+  // Most seeds drive there; one finish in five is passed by for somewhere else.
+  int finished = 0;
+  for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    std::ostringstream out;
+    EXPECT_EQ(RunMonkey(PlayerOptions{}, seed, 40, out, &set_up), 0) << out.str();
+    if (std::regex_search(out.str(), std::regex("\n  met +0 / +[1-9][0-9]*  OpenWorld: Stunts/Stunt4/WinZone\n"))) {
+      ++finished;
+    }
+  }
+  EXPECT_GE(finished, 3);
 }
 
 TEST(MonkeyTest, ASetUpThatFailsEndsTheRunBeforeTheMonkey) {

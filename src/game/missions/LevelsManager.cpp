@@ -82,7 +82,12 @@ void LevelsManager::StartLevelStunt() {
   EndRunningMission();
   missionOver_ = false;
   engine::GameTime::SetScale(1.0f);
-  if (GMOpenWorld* manager = OpenWorld()) manager->ShowInterstitialAd();
+  // The driver goes with the car into the level: no way out of it from here (the cut-scene
+  // takes the in-car HUD away 0.1 s later, and the run keeps the exit hidden).
+  if (GMOpenWorld* manager = OpenWorld()) {
+    SetShown(manager->carExitBtn, false);
+    manager->ShowInterstitialAd();
+  }
   StartRoutine(startStuntLevel(), "startStuntLevel");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The open world's stunt missions, levels 0 to 9: the current level, its start (an
-// interstitial, then the cut-scene for 10 s, then the selected car at the level's start pose
-// with the engine running), its completion (saved, and its trigger zone hidden at the next
+// The open world's stunt missions, levels 0 to 9: the current level, its start (the car's
+// exit button hidden, as the driver goes along with the car, an interstitial, then the
+// cut-scene for 10 s, then the selected car at the level's start pose with the engine
+// running), its completion (saved, and its trigger zone hidden at the next
 // start of the scene), the rewarded safety period in which the danger points are harmless,
 // and the way back on foot beside the level's trigger zone after a win.
 //

@@ -13,10 +13,23 @@ namespace {
 
 constexpr const char* kCarTag = "Car";
 
+// A car tagged "Car" that is the car being driven, seen through the vehicle camera: someone
+// is at the wheel (getting out switches to the on-foot camera at once). A car with nobody in
+// it (one left behind, pushed or rolling, one its driver is getting out of) starts nothing:
+// a level started for it would run with the person on foot, unable to drive it, and offer
+// the way into a car the cut-scene has hidden.
+bool IsDrivenCar(const engine::SceneObject& object) {
+  if (!object.CompareTag(kCarTag)) return false;
+  const GMOpenWorld* manager = OpenWorld();
+  const engine::SceneObject* camera = manager ? manager->vehicleCamera.Get() : nullptr;
+  const platform::VehicleController* driven = DrivenCar();
+  return camera && camera->ActiveInHierarchy() && driven && &driven->Owner() == &object;
+}
+
 }  // namespace
 
 void TriggerEnterEvent::OnTriggerEnter(const engine::TriggerContact& contact) {
-  if (!contact.otherObject.CompareTag(kCarTag)) return;
+  if (!IsDrivenCar(contact.otherObject)) return;
   if (mode == Mode::action) {
     SetCarExitShown(false);
     SetActionButtonShown(true);
@@ -27,7 +40,7 @@ void TriggerEnterEvent::OnTriggerEnter(const engine::TriggerContact& contact) {
 }
 
 void TriggerEnterEvent::OnTriggerExit(const engine::TriggerContact& contact) {
-  if (mode != Mode::action || !contact.otherObject.CompareTag(kCarTag)) return;
+  if (mode != Mode::action || !IsDrivenCar(contact.otherObject)) return;
   SetCarExitShown(true);
   SetActionButtonShown(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A level's trigger zone: when a car drives in, it makes its level the current one, switches
-// the minimap off and fires its three event lists one after the other, with the two pauses
-// between them (the scene binds them to the level start, panels and sounds). In action mode
-// the car's entry shows an action button instead, and pressing it starts the sequence.
+// A level's trigger zone: when the car being driven drives in (a car tagged "Car", followed,
+// with its driver in it: a car with nobody at the wheel starts nothing), it makes its level
+// the current one, switches the minimap off and fires its three event lists one after the
+// other, with the two pauses between them (the scene binds them to the level start, panels
+// and sounds). In action mode the car's entry shows an action button instead, and pressing
+// it starts the sequence.
 //
 // Every start makes a new, independent sequence; nothing stops a running one, but hiding
 // the zone's object (the level start hides its trigger 0.1 s after it begins) ends it.

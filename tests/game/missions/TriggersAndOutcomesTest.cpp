@@ -5,6 +5,7 @@
 #include "engine/render/Animator.h"
 #include "game/missions/TriggerEnterEvent.h"
 #include "game/missions/OpenWorldFixture.h"
+#include "game/vehicle/PlayerCarEnterExitHelper.h"
 
 #include <limits>
 #include <vector>
@@ -37,10 +38,27 @@ TEST_F(TriggerTest, GenericModeStartsOnACarsEntryAndIgnoresItsLeaving) {
   EXPECT_FALSE(ShownInHierarchy("Canvas/MiniMapBg"));
   PutCar(0, kAway);
   Wait(0.03);
-  EXPECT_TRUE(ShownInHierarchy(kExit));
+  // The level start has taken the way out of the car at once; leaving shows no action button.
+  EXPECT_FALSE(ShownInHierarchy(kExit));
   EXPECT_FALSE(ShownInHierarchy(kAction));
   Wait(0.1);
   EXPECT_TRUE(ShownInHierarchy("Stunts/Stunt3"));
+}
+
+TEST_F(TriggerTest, ACarWithNobodyAtTheWheelStartsNothing) {
+  // Another car than the one being driven, and the car being driven while its driver gets out.
+  PutCar(1, LevelZone(3));
+  Wait(0.1);
+  CarObject(0).GetComponent<PlayerCarEnterExitHelper>()->AfterExit();
+  PutCar(0, LevelZone(kActionLevel));
+  Wait(0.1);
+  PutCar(0, LevelZone(5));
+  Wait(0.5);
+  EXPECT_EQ(Levels().LevelNumber(), 0);
+  EXPECT_TRUE(ShownInHierarchy("Canvas/MiniMap"));
+  EXPECT_FALSE(ShownInHierarchy(kAction));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt3"));
+  EXPECT_FALSE(ShownInHierarchy("Stunts/Stunt5"));
 }
 
 TEST_F(TriggerTest, AColliderNotTaggedCarStartsNothing) {
