@@ -5,6 +5,8 @@
 // be none), and the backend's blocks taken again from those it had freed.
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/FindInScene.h"
 #include "engine/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/SceneCatalog.h"
@@ -25,11 +27,20 @@ void Run(benchmark::State& state, const std::string& scene, const char* car_path
     auto* car = engine.ActiveScene()->FindPath(car_path)->GetComponent<platform::VehicleController>();
     car->StartEngine();
     car->SetThrottle(0.6f);
-    car->SetSteering(0.5f);
+    // To the left, in a clear circle: to the right, the open world's Car0 runs into Car1 and
+    // goes on pushing it, two cars awake and in contact. "bodies awake" shows it is one.
+    car->SetSteering(-0.5f);
   }
   // Past the Starts, the cars settled on their springs (and, at rest, asleep).
   engine.StepSeconds(10.0);
   bench::MeasureSteadyFrames(state, engine);
+  // Dynamic bodies awake at the end (the character, on foot, counts as one).
+  int awake = 0;
+  engine::FindInScene::Each([&](engine::SceneObject& o) {
+    if (const auto* b = o.GetComponent<engine::PhysicsBody>()) awake += b->Sleeping() || b->IsKinematic() ? 0 : 1;
+    return false;
+  });
+  state.counters["bodies awake"] = awake;
 }
 
 void BM_OpenWorldAtRest(benchmark::State& state) { Run(state, "OpenWorld", "Cars/Car0", false); }
