@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/VehicleWheels.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/physics/PhysicsSceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,8 @@
 namespace engine {
 namespace {
 
-class PhysicsChangesTest : public ::testing::Test {
+class PhysicsChangesTest : public PhysicsSceneFixture {
  protected:
-  void Load(std::function<void(Scene&)> build) {
-    engine_.RegisterScene("World", [build](Scene& scene) {
-      scene.CreateObject("Ground").AddComponent<GroundCollider>();
-      build(scene);
-    });
-    engine_.LoadSceneNow("World");
-  }
-  SceneObject& Find(std::string_view path) { return *engine_.ActiveScene()->FindPath(path); }
   // The distance to what a ray along +z from (0, 1, 0) meets, if anything.
   static std::optional<float> AheadAt() {
     const auto hit = Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1));
@@ -52,7 +45,6 @@ class PhysicsChangesTest : public ::testing::Test {
     return car;
   }
 
-  Engine engine_;
 };
 
 TEST_F(PhysicsChangesTest, AMovedAncestorCarriesItsStaticColliders) {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/SceneBehaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/physics/PhysicsSceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,8 @@ class ContactLog : public SceneBehaviour {
   std::vector<std::string>* log_;
 };
 
-class PhysicsWorldTest : public ::testing::Test {
+class PhysicsWorldTest : public PhysicsSceneFixture {
  protected:
-  // Builds the scene from `build` and loads it; the ground is at y = 0.
-  void Load(std::function<void(Scene&)> build) {
-    engine_.RegisterScene("World", [build](Scene& scene) {
-      scene.CreateObject("Ground").AddComponent<GroundCollider>();
-      build(scene);
-    });
-    engine_.LoadSceneNow("World");
-  }
-  SceneObject& Find(std::string_view path) { return *engine_.ActiveScene()->FindPath(path); }
 
   // A ball with a body, no gravity, so it stays where it is put.
   static SceneObject& Ball(Scene& scene, std::string name, glm::vec3 at, std::vector<std::string>* log) {
@@ -64,7 +56,6 @@ class PhysicsWorldTest : public ::testing::Test {
     return zone;
   }
 
-  Engine engine_;
   std::vector<std::string> log_;
 };
 
